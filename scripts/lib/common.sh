@@ -38,7 +38,15 @@ quillon_install_deps() {
 # Configures (once) and builds the tree in $QUILLON_BUILD_DIR; extra arguments go to the build.
 quillon_build() {
     if [ ! -f "$QUILLON_BUILD_DIR/CMakeCache.txt" ]; then
-        cmake -S "$QUILLON_ROOT" -B "$QUILLON_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+        # ccache, where installed, lets several checkouts of the tree share compiled objects.
+        local launcher=()
+        if command -v ccache >/dev/null 2>&1; then
+            launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        fi
+        cmake -S "$QUILLON_ROOT" -B "$QUILLON_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "${launcher[@]}" >/dev/null || return 1
     fi
+    # Paths inside the checkout hash as relative ones, so another checkout hits the same cache.
+    export CCACHE_BASEDIR="$QUILLON_ROOT"
     cmake --build "$QUILLON_BUILD_DIR" -j "$QUILLON_JOBS" "$@"
 }
