@@ -1,14 +1,13 @@
 #include "platform/DataFolder.h"
 
 #include "base/Utf.h"
+#include "platform/XdgDirs.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
@@ -19,16 +18,6 @@ namespace {
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-    std::string home = EnvironmentValue("HOME");
-    if (!home.empty())
-        return home;
-    // A session without $HOME (a service, a stripped environment) still has a password entry.
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return "/";
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -101,11 +90,7 @@ std::u16string DocumentsFolder() {
     if (!overridden.empty())
         return base::ToUtf16(TrimTrailingSlashes(overridden));
     const std::string home = HomeFolder();
-    std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
-    if (configHome.empty() || configHome[0] != '/')
-        configHome = home + "/.config";
-    const std::string documents =
-        ParseUserDirsDocuments(ReadFile(fs::path(configHome) / "user-dirs.dirs"), home);
+    const std::string documents = ParseUserDirsDocuments(ReadFile(fs::path(ConfigHome()) / "user-dirs.dirs"), home);
     if (!documents.empty())
         return base::ToUtf16(documents);
     return base::ToUtf16(TrimTrailingSlashes(home) + "/Documents");

@@ -13,7 +13,8 @@ struct TextEntry {
     const char16_t* text;
 };
 
-/// The id ranges, in table order: general texts (up to 99, negative ids included), key page
+/// The id ranges, in table order: general texts (up to 99, negative ids included; 95 to 99 are
+/// the program's own notices: 95 no on-screen keyboard, 96 a damaged database set aside), key page
 /// (100-199), macro page (200-299), music and setting pages (300-399), settings dialog
 /// (400-599), and spare light-mode names (600-699).
 constexpr int kRangeCount = 6;

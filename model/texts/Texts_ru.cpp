@@ -58,6 +58,9 @@ const TextEntry kGeneral[] = {
     {89, u"Фейерверк"},
     {90, u"Волновая полоса"},
     {91, u"Пользовательский"},
+    // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
+    {95, u"Экранная клавиатура не установлена. Установите «onboard» или «florence»."},
+    {96, u"База данных профилей была повреждена и сохранена отдельно как:\n%s\nТеперь используется новая пустая база."},
 };
 
 const TextEntry kKeyPage[] = {

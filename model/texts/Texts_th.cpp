@@ -58,6 +58,9 @@ const TextEntry kGeneral[] = {
     {89, u"ดอกไม้ไฟ"},
     {90, u"แถบคลื่น"},
     {91, u"กำหนดเอง"},
+    // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
+    {95, u"ไม่ได้ติดตั้งแป้นพิมพ์บนหน้าจอ โปรดติดตั้ง \"onboard\" หรือ \"florence\""},
+    {96, u"ฐานข้อมูลโปรไฟล์เสียหายและถูกแยกเก็บไว้ที่:\n%s\nจากนี้จะใช้ฐานข้อมูลใหม่ที่ว่างเปล่า"},
 };
 
 const TextEntry kKeyPage[] = {

@@ -17,6 +17,9 @@ const TextEntry kGeneral[] = {
     {80, u"闪烁"},   {81, u"涟漪"},        {82, u"按键涟漪"}, {83, u"单点"}, {84, u"细胞"},
     {85, u"敲击"},   {86, u"十字"},        {87, u"雨滴"},     {88, u"星光"}, {89, u"烟花"},
     {90, u"波浪条"}, {91, u"自定义"},
+    // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
+    {95, u"未安装屏幕键盘。请安装 \"onboard\" 或 \"florence\"。"},
+    {96, u"配置数据库已损坏，已另存为：\n%s\n现在将使用新的空数据库。"},
 };
 
 const TextEntry kKeyPage[] = {
