@@ -2,9 +2,38 @@
 
 namespace app {
 
-void DeviceTaskQueue::Push(DeviceTask task) {
+namespace {
+
+bool IsCoalescable(DeviceTask task) {
+    return task == DeviceTask::KeyMap || task == DeviceTask::Macros || task == DeviceTask::SettingsBlock ||
+           task == DeviceTask::KeyColors;
+}
+
+// Whether a task waiting after an equal earlier one keeps the new one from merging into it.
+bool MustRunBetween(DeviceTask waiting, DeviceTask task) {
+    if (!IsCoalescable(waiting))
+        return true;
+    const auto lighting = [](DeviceTask t) {
+        return t == DeviceTask::SettingsBlock || t == DeviceTask::KeyColors;
+    };
+    return waiting != task && lighting(waiting) && lighting(task);
+}
+
+} // namespace
+
+bool DeviceTaskQueue::Push(DeviceTask task) {
     std::lock_guard lock(m_mutex);
+    if (m_coalescing == Coalescing::On && IsCoalescable(task)) {
+        // Walk back from the end to an equal waiting task; stop at one that must stay between.
+        for (auto it = m_tasks.rbegin(); it != m_tasks.rend(); ++it) {
+            if (*it == task)
+                return false;
+            if (MustRunBetween(*it, task))
+                break;
+        }
+    }
     m_tasks.push_back(task);
+    return true;
 }
 
 std::optional<DeviceTask> DeviceTaskQueue::TakeFirst() {

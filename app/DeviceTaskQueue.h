@@ -20,17 +20,32 @@ enum class DeviceTask : int {
 };
 
 /// The first-in first-out list of tasks. The UI thread appends, the worker takes; one mutex makes
-/// each append and each removal atomic with respect to the other. Repeated tasks are kept apart:
-/// each one queued is run.
+/// each append and each removal atomic with respect to the other.
+///
+/// Coalescing: the four write tasks (key map, macros, settings block, key colours) read the store
+/// when they run, so a second copy of one that is still waiting would only send the same bytes
+/// again. Dragging a slider queues one settings task per step and each takes about 100 ms; the
+/// keyboard would trail the user by seconds. Such a task is therefore not queued again while an
+/// equal one waits, unless a task that must run between the two waits after it: a task of
+/// another kind than the four (an arrival, a reset or a synchronisation changes what the keyboard
+/// holds), or the other lighting task (settings block and key colours both decide what the keys
+/// show, so their order matters). The order of different tasks is kept.
 class DeviceTaskQueue {
 public:
-    void Push(DeviceTask task);
+    /// Off keeps every copy (for comparing the two in a benchmark).
+    enum class Coalescing { On, Off };
+    explicit DeviceTaskQueue(Coalescing coalescing = Coalescing::On) : m_coalescing(coalescing) {}
+
+    /// Appends the task, or leaves it out when an equal waiting task covers it (see above). True
+    /// when it was appended.
+    bool Push(DeviceTask task);
     /// Removes and returns the first task, or nothing when the queue is empty.
     std::optional<DeviceTask> TakeFirst();
     bool IsEmpty() const;
     size_t GetSize() const;
 
 private:
+    const Coalescing m_coalescing;
     mutable std::mutex m_mutex;
     std::deque<DeviceTask> m_tasks;
 };

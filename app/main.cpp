@@ -1,75 +1,217 @@
+// The entry point: one copy per user, the interface language, the data folder, the windowing
+// layer and the HID layer, then the main window until it closes.
+#include "app/DescriptorWatcher.h"
+#include "app/DeviceMainDlg.h"
+#include "app/MainWindowMessages.h"
+#include "app/SimControlChannel.h"
 #include "base/Clock.h"
 #include "base/Log.h"
-#include "base/Utf.h"
-#include "device/DeviceConnection.h"
 #include "device/HidapiTransport.h"
+#include "device/HotplugMonitor.h"
 #include "device/sim/SimKeyboard.h"
 #include "model/ConfigIni.h"
+#include "model/Language.h"
+#include "music/PulseAudioCapture.h"
+#include "platform/DataFolder.h"
+#include "platform/LanguageSetting.h"
+#include "platform/LinuxDesktopServices.h"
+#include "platform/SingleInstance.h"
+#include "toolkit/core/Manager.h"
 #include "toolkit/core/Tessel.h"
+#include "toolkit/platform/Backend.h"
+#include "toolkit/platform/Window.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace {
 
 enum class KeyboardSource { Real, Simulated, SimulatedIfAbsent };
 
-void PrintUsage() {
-    std::printf("usage: quillon [--simulate | --simulate-if-absent]\n"
-                "  --simulate            run against the simulated keyboard\n"
-                "  --simulate-if-absent  use the simulated keyboard when no keyboard is plugged in\n");
+struct Options {
+    KeyboardSource source = KeyboardSource::Real;
+    bool headless = false;
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: quillon [--simulate | --simulate-if-absent] [--headless]\n"
+                      "  --simulate            run against the simulated keyboard\n"
+                      "  --simulate-if-absent  use the simulated keyboard when no keyboard is plugged in\n"
+                      "  --headless            run without a display (the window stays in memory)\n");
 }
 
-// Connects through the transport and prints the state; true when a keyboard was found.
-bool ConnectAndReport(device::HidTransport& transport, const model::ConfigIni& config) {
-    device::DeviceConnection connection(transport, base::Clock::System(), {});
-    connection.SetUp(config);
-    std::optional<device::OpenedDeviceInfo> info = connection.GetDeviceList().GetOpenedInfo(0);
-    if (!connection.IsConnected() || !info)
-        return false;
-    std::printf("keyboard connected: %s %s (release 0x%04x)\n", base::ToUtf8(info->manufacturer).c_str(),
-                base::ToUtf8(info->product).c_str(), info->releaseNumber);
-    return true;
+// Returns the exit status to end with, or -1 to run.
+int ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) {
+            options.source = KeyboardSource::Simulated;
+        } else if (std::strcmp(argv[i], "--simulate-if-absent") == 0) {
+            if (options.source != KeyboardSource::Simulated)
+                options.source = KeyboardSource::SimulatedIfAbsent;
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
+            options.headless = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "quillon: unknown option %s\n", argv[i]);
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+bool HeadlessAskedFor(const Options& options) {
+    const char* backend = std::getenv("TESSEL_BACKEND");
+    return options.headless || (backend && std::strcmp(backend, "headless") == 0);
+}
+
+// The signals that end the program in order. They are blocked in every thread (the mask is set
+// before the first thread starts and inherited) and read from a descriptor instead, so the
+// ending runs on the UI thread like the close control's. Programs we start get a clean mask.
+int BlockEndingSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0)
+        return -1;
+    return signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    KeyboardSource source = KeyboardSource::Real;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) {
-            source = KeyboardSource::Simulated;
-        } else if (std::strcmp(argv[i], "--simulate-if-absent") == 0) {
-            if (source != KeyboardSource::Simulated)
-                source = KeyboardSource::SimulatedIfAbsent;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            PrintUsage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "quillon: unknown option %s\n", argv[i]);
-            PrintUsage();
-            return 2;
-        }
+    Options options;
+    if (const int status = ParseOptions(argc, argv, options); status >= 0)
+        return status;
+    const int signals = BlockEndingSignals();
+
+    // One copy per user: a second one asks the first for its window and ends.
+    const std::string instanceFolder = platform::SingleInstanceFolder();
+    platform::SingleInstance::Role role;
+    std::unique_ptr<platform::SingleInstance> instance =
+        platform::SingleInstance::Acquire(instanceFolder, role);
+    if (role == platform::SingleInstance::Role::Second) {
+        if (!platform::SendRaiseRequest(instanceFolder))
+            base::LogWarning("app", "the running copy did not take the request for its window");
+        return 0;
     }
 
-    std::printf("Quillon (Tessel %s)\n", tessel::Version());
+    tessel::InitPlatform(options.headless ? tessel::BackendKind::Headless : tessel::BackendKind::Automatic);
+    if (std::strcmp(tessel::CurrentBackend().Name(), "headless") == 0 && !HeadlessAskedFor(options)) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "quillon: no display could be opened (DISPLAY=%s); start it in a desktop session, "
+                     "or with --headless to run without windows\n",
+                     display && *display ? display : "not set");
+        return 1;
+    }
+
+    const std::string settingsPath = platform::SettingsFilePath();
+    model::SetCurrentLanguage(platform::SettleLanguage(settingsPath));
+    tessel::Manager::SetInstance(nullptr);
+    const std::u16string dataFolder = platform::DataFolder();
+    platform::CreateFolderPath(dataFolder + u"db"); // the store reports its own failure
+
     model::ConfigIni config = model::ConfigIni::Load(model::ConfigIni::DefaultPath());
-    if (config.GetText(model::config::kVid).empty())
+    const std::u16string vendorText = config.GetText(model::config::kVid);
+    const std::u16string productText = config.GetText(model::config::kPid);
+    if (vendorText.empty())
         base::LogWarning("app", "config.ini gives no keyboard vendor id; no keyboard can be found");
 
-    bool connected = false;
-    if (source != KeyboardSource::Simulated) {
-        if (std::unique_ptr<device::HidapiTransport> transport = device::HidapiTransport::Create())
-            connected = ConnectAndReport(*transport, config);
+    // The HID layer lives longer than the window, which holds the device handles.
+    std::unique_ptr<device::HidapiTransport> hidapi;
+    std::unique_ptr<device::sim::SimKeyboard> simulated;
+    if (options.source != KeyboardSource::Simulated)
+        hidapi = device::HidapiTransport::Create();
+    const auto vendorId = static_cast<uint16_t>(device::ParseHex(vendorText));
+    const auto productId = static_cast<uint16_t>(device::ParseHex(productText));
+    if (options.source == KeyboardSource::Simulated ||
+        (options.source == KeyboardSource::SimulatedIfAbsent &&
+         (!hidapi || hidapi->Enumerate(vendorId, productId).empty()))) {
+        simulated = std::make_unique<device::sim::SimKeyboard>(base::Clock::System(), vendorId, productId);
+        base::LogInfo("app", "using the simulated keyboard");
     }
-    if (!connected && source != KeyboardSource::Real) {
-        auto vendorId = static_cast<uint16_t>(device::ParseHex(config.GetText(model::config::kVid)));
-        auto productId = static_cast<uint16_t>(device::ParseHex(config.GetText(model::config::kPid)));
-        device::sim::SimKeyboard keyboard(base::Clock::System(), vendorId, productId);
-        connected = ConnectAndReport(keyboard, config);
+    device::HidTransport* transport =
+        simulated ? static_cast<device::HidTransport*>(simulated.get()) : hidapi.get();
+    std::unique_ptr<device::sim::SimKeyboard> none; // a transport that finds nothing when hidapi failed
+    if (!transport) {
+        none = std::make_unique<device::sim::SimKeyboard>(base::Clock::System(), 0, 0);
+        none->Unplug();
+        transport = none.get();
     }
-    if (!connected)
-        std::printf("no keyboard found\n");
+
+    platform::LinuxDesktopServices desktop;
+    app::DeviceMainDlg window({*transport,
+                               base::Clock::System(),
+                               desktop,
+                               dataFolder,
+                               vendorText,
+                               productText,
+                               music::PulseAudioCapture::Create(),
+                               {},
+                               settingsPath,
+                               app::DeviceMainDlg::WorkerMode::Thread});
+    if (simulated) {
+        simulated->SetDeviceChangeCallback([&window](device::DeviceChange change, const std::string& name) {
+            window.PostDeviceChange(change, name);
+        });
+    } else {
+        window.SetHotplugMonitor(
+            device::HotplugMonitor::Create([&window](device::DeviceChange change, const std::string& name) {
+                window.PostDeviceChange(change, name);
+            }));
+    }
+
+    // Events from outside reach the window through one watcher thread: the signals, the second
+    // copies, and under --simulate the keyboard's control channel.
+    app::DescriptorWatcher watcher;
+    watcher.Add(signals, [signals, &window] {
+        signalfd_siginfo info;
+        while (read(signals, &info, sizeof info) == sizeof info) {
+            base::LogInfo("app", "signal " + std::to_string(info.ssi_signo) + ": ending");
+            window.PostFromAnyThread(app::kMsgEndRequest);
+        }
+    });
+    if (instance) {
+        watcher.Add(instance->GetListenDescriptor(), [&instance, &window] {
+            if (instance->AcceptRaiseRequest())
+                window.PostFromAnyThread(app::kMsgRaise);
+        });
+    }
+    std::unique_ptr<app::SimControlChannel> control;
+    const char* controlPath = std::getenv("QUILLON_SIM_CONTROL");
+    if (simulated && options.source == KeyboardSource::Simulated && controlPath && *controlPath) {
+        control = std::make_unique<app::SimControlChannel>(*simulated);
+        if (control->Open(controlPath))
+            watcher.Add(control->GetDescriptor(), [&control] { control->OnReadable(); });
+        else
+            base::LogWarning("app", std::string("cannot open the control channel ") + controlPath);
+    }
+    window.SetEventSourceStopper([&watcher, &simulated] {
+        watcher.Stop();
+        if (simulated)
+            simulated->SetDeviceChangeCallback({});
+    });
+
+    if (!window.CreateMainWindow()) {
+        std::fprintf(stderr, "quillon: the main window could not be created\n");
+        return 1;
+    }
+    watcher.Start();
+    base::LogInfo("app", std::string("running (Tessel ") + tessel::Version() + ", " +
+                             tessel::CurrentBackend().Name() + ")");
+    window.ShowModal(tessel::SW_SHOW);
+    base::LogInfo("app", "ended");
+    if (signals >= 0)
+        close(signals);
     return 0;
 }

@@ -90,7 +90,8 @@ std::u16string DocumentsFolder() {
     if (!overridden.empty())
         return base::ToUtf16(TrimTrailingSlashes(overridden));
     const std::string home = HomeFolder();
-    const std::string documents = ParseUserDirsDocuments(ReadFile(fs::path(ConfigHome()) / "user-dirs.dirs"), home);
+    const std::string documents =
+        ParseUserDirsDocuments(ReadFile(fs::path(ConfigHome()) / "user-dirs.dirs"), home);
     if (!documents.empty())
         return base::ToUtf16(documents);
     return base::ToUtf16(TrimTrailingSlashes(home) + "/Documents");

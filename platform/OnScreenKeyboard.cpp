@@ -23,7 +23,8 @@ std::string FindOnScreenKeyboard(std::string_view searchPath) {
                 continue;
             const std::string candidate = std::string(folder) + "/" + program;
             struct stat info {};
-            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0)
                 return candidate;
         }
     }

@@ -122,7 +122,8 @@ bool SingleInstance::AcceptRaiseRequest(int maxWaitMs) {
         return false;
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (getsockopt(peer.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != getuid()) {
+    if (getsockopt(peer.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        credentials.uid != getuid()) {
         base::LogWarning(kLogArea, "request from another user ignored");
         return false;
     }

@@ -60,7 +60,8 @@ const TextEntry kGeneral[] = {
     {91, u"Custom"},
     // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
     {95, u"No on-screen keyboard is installed. Install \"onboard\" or \"florence\" to use one."},
-    {96, u"The profile database was damaged and has been set aside as:\n%s\nA new, empty database is used from now on."},
+    {96, u"The profile database was damaged and has been set aside as:\n%s\nA new, empty database is used "
+         u"from now on."},
 };
 
 const TextEntry kKeyPage[] = {

@@ -60,7 +60,8 @@ const TextEntry kGeneral[] = {
     {91, u"Personnalisé"},
     // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
     {95, u"Aucun clavier virtuel n'est installé. Installez « onboard » ou « florence » pour en utiliser un."},
-    {96, u"La base de données des profils était endommagée et a été mise de côté sous :\n%s\nUne nouvelle base vide est utilisée désormais."},
+    {96, u"La base de données des profils était endommagée et a été mise de côté sous :\n%s\nUne nouvelle "
+         u"base vide est utilisée désormais."},
 };
 
 const TextEntry kKeyPage[] = {

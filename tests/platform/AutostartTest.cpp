@@ -87,8 +87,8 @@ std::string ExecArgument(const std::string& entryPath) {
 }
 
 TEST_F(AutostartTest, AwkwardPathsStartTheExactExecutable) {
-    const char* names[] = {"plain", "with space", "quote\"d", "it's", "100%", "%f", "$HOME", "back\\slash",
-                           "tick`s", "all of \" $ \\ ` % ' ; & |"};
+    const char* names[] = {"plain", "with space", "quote\"d",    "it's",   "100%",
+                           "%f",    "$HOME",      "back\\slash", "tick`s", "all of \" $ \\ ` % ' ; & |"};
     const fs::path marker = folder / "launched";
     setenv("QUILLON_AUTOSTART_MARKER", marker.c_str(), 1);
     for (const char* name : names) {
@@ -111,7 +111,8 @@ TEST_F(AutostartTest, AwkwardPathsStartTheExactExecutable) {
 }
 
 TEST_F(AutostartTest, PathsThatWouldBreakTheEntryAreRefused) {
-    for (const char* path : {"/opt/a\nX-Injected=true/quillon", "/opt/tab\there", "/opt/bell\x07", "relative/quillon", ""}) {
+    for (const char* path :
+         {"/opt/a\nX-Injected=true/quillon", "/opt/tab\there", "/opt/bell\x07", "relative/quillon", ""}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(platform::DesktopExecValue(path), "");
         EXPECT_FALSE(platform::EnableAutostart(path, entry));

@@ -89,7 +89,8 @@ TEST_F(LanguageSettingTest, WriteKeepsOtherLinesAndLeavesNoTemporaryFile) {
     Store("# mine\n[Settings]\nTheme=dark\nLCID=2052\n\n[Window]\nX=5\n");
     ASSERT_TRUE(platform::WriteLanguage(1049, path));
     EXPECT_EQ(ReadText(path), "# mine\n[Settings]\nTheme=dark\nLCID=1049\n\n[Window]\nX=5\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()),
+              1);
 
     Store("[Window]\nX=5\n[Settings]\nTheme=dark\n\n[Other]\n");
     ASSERT_TRUE(platform::WriteLanguage(1054, path));

@@ -1,0 +1,416 @@
+#include "app/DeviceMainDlg.h"
+
+#include "app/MainWindowMessages.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "base/Utf.h"
+#include "device/HotplugMonitor.h"
+#include "model/KeyFunctions.h"
+#include "model/Language.h"
+#include "model/LanguageTables.h"
+#include "platform/DesktopServices.h"
+#include "platform/LanguageSetting.h"
+#include "platform/OnScreenKeyboard.h"
+#include "toolkit/platform/Window.h"
+
+#include <chrono>
+
+namespace app {
+
+using namespace tessel;
+
+namespace {
+
+constexpr std::string_view kLogArea = "window";
+
+// Controls of the frame that the window handles itself.
+constexpr UINT kCloseButton = 34;
+constexpr UINT kMinimizeButton = 35;
+constexpr UINT kOnScreenKeyboardButton = 71;
+
+// Language texts.
+constexpr int kTextProfile = 110;
+constexpr int kTextNoOnScreenKeyboard = 95;
+constexpr int kTextDatabaseSetAside = 96;
+
+std::u16string FormatOne(const std::u16string& format, const std::u16string& value) {
+    std::u16string text = format;
+    if (size_t at = text.find(u"%s"); at != std::u16string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+} // namespace
+
+DeviceMainDlg::DeviceMainDlg(Setup setup)
+    : m_setup(std::move(setup)), m_visualizer(std::move(m_setup.audio), m_setup.clock),
+      m_musicStarter(m_visualizer, m_store),
+      m_frames(m_visualizer, [this] { PostFromAnyThread(kMsgMusicColors); }),
+      m_connection(m_setup.transport, m_setup.clock,
+                   {[this] { m_worker.QueueTask(DeviceTask::DeviceArrived); },
+                    [this] { PostFromAnyThread(kMsgKeyboardLost); },
+                    [this](uint8_t id) { PostFromAnyThread(kMsgKeyboardEvent, 0, id); }}),
+      m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_frames) {}
+
+DeviceMainDlg::~DeviceMainDlg() {
+    // Threads first, in the order of the ending, in case the window went without it.
+    if (m_stopEventSources)
+        m_stopEventSources();
+    m_worker.Stop();
+    m_hotplug.reset();
+    m_visualizer.Shutdown();
+}
+
+HWND DeviceMainDlg::CreateMainWindow() {
+    const HWND hwnd = Create(nullptr, kCaption, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                             RECT{0, 0, kWidth, kHeight});
+    if (hwnd)
+        CenterWindow();
+    return hwnd;
+}
+
+BOOL DeviceMainDlg::PostFromAnyThread(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND target = m_postTarget.load();
+    return target ? ::tessel::PostMessageW(target, message, wParam, lParam) : 0;
+}
+
+BOOL DeviceMainDlg::OnInitDialog() {
+    // Kept after the window goes: a post to a destroyed window is dropped.
+    m_postTarget = m_hwnd;
+    MDialog::OnInitDialog();
+    SetPropW(m_hwnd, kInstanceProperty, reinterpret_cast<void*>(1));
+    SetIcon(u"Quillon.ico"); // the icon comes from the desktop file here; this keeps the order
+    if (!m_store.Open(m_setup.dataFolder, u"kb_data"))
+        base::LogWarning(kLogArea, "the profile database could not be opened");
+    if (!m_store.GetSetAsidePath().empty())
+        PostMessageW(kMsgStartNotices, 0, 0); // once the window is up
+    EnableInputMethod(m_hwnd, 0);
+    m_connection.SetUp(m_setup.vendorText, m_setup.productText);
+    // The key layout goes into the keyboard drawings here once the pages have them.
+    m_worker.SetCurrentPage(m_currentPage);
+    m_worker.QueueTask(DeviceTask::MusicStart);
+    m_worker.QueueTask(DeviceTask::InitialSync);
+    if (m_setup.workerMode == WorkerMode::Thread && !m_worker.IsRunning())
+        m_worker.Start();
+    return 1;
+}
+
+void DeviceMainDlg::PostDeviceChange(device::DeviceChange change, const std::string& name) {
+    {
+        std::lock_guard lock(m_changesMutex);
+        m_changes.emplace_back(change, name);
+    }
+    PostFromAnyThread(kMsgHotplug);
+}
+
+void DeviceMainDlg::SetHotplugMonitor(std::unique_ptr<device::HotplugMonitor> monitor) {
+    m_hotplug = std::move(monitor);
+}
+
+void DeviceMainDlg::RegisterPage(int id, MainPage* page) {
+    m_pages[id] = page;
+}
+
+MainPage* DeviceMainDlg::PageOf(int id) const {
+    auto it = m_pages.find(id);
+    return it == m_pages.end() ? nullptr : it->second;
+}
+
+LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kMsgKeyboardEvent:
+        RunKeyboardEvent(static_cast<int>(lParam));
+        return 1;
+    case kMsgLanguageChanged:
+        for (auto& [id, page] : m_pages)
+            page->ApplyTexts();
+        break; // and on to the dialog's handling
+    case kMsgHotplug:
+        HandleDeviceChanges();
+        return 0;
+    case kMsgKeyboardLost:
+        OnKeyboardLost();
+        return 0;
+    case kMsgPageRefresh:
+        for (auto& [id, page] : m_pages)
+            page->OnPageRefresh(static_cast<int>(wParam), lParam);
+        return 0;
+    case kMsgMusicColors: {
+        const std::vector<device::KeyColorValue> colors = m_frames.TakeLatestColors();
+        if (MainPage* music = PageOf(kPageMusic))
+            music->OnMusicColors(colors);
+        return 0;
+    }
+    case kMsgRaise:
+        if (!m_ending)
+            BringToTop();
+        return 0;
+    case kMsgEndRequest:
+        RequestEnd();
+        return 0;
+    case kMsgContinueEnding:
+        FinishEnding();
+        return 0;
+    case kMsgStartNotices:
+        ShowStartNotices();
+        return 0;
+    case WM_CLOSE:
+        RequestEnd(); // the window manager's close ends the program like the close control
+        return 0;
+    case WM_SIZE:
+        if (!m_ending)
+            m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);
+        break;
+    default:
+        break;
+    }
+    return MDialog::OnWindowMessage(message, wParam, lParam);
+}
+
+LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
+    if (code != NM_CLICKED)
+        return 0;
+    switch (id) {
+    case kCloseButton:
+        RequestEnd();
+        return 1;
+    case kMinimizeButton:
+        OnMinimize();
+        return 1;
+    case kOnScreenKeyboardButton:
+        OpenOnScreenKeyboard();
+        return 1;
+    default:
+        return 0; // the pages' routing comes with the pages
+    }
+}
+
+// ---- Pages ----------------------------------------------------------------------------------
+
+void DeviceMainDlg::SwitchPage(int page) {
+    if (page == m_currentPage || m_ending)
+        return;
+    LeaveCurrentPage();
+    ShowPage(page);
+}
+
+void DeviceMainDlg::LeaveCurrentPage() {
+    MainPage* current = PageOf(m_currentPage);
+    if (current) {
+        current->OnLeave(); // a recording stops here, before anything else changes
+        current->Show(false);
+    }
+    if (m_currentPage == kPageMusic) {
+        m_visualizer.SetEnabled(false);
+        // The keyboard goes back to its light mode.
+        QueueDeviceTask(DeviceTask::SettingsBlock);
+    }
+}
+
+void DeviceMainDlg::ShowPage(int page) {
+    m_currentPage = page;
+    m_worker.SetCurrentPage(page);
+    if (MainPage* shown = PageOf(page)) {
+        shown->Show(true);
+        shown->OnEnter();
+    }
+    if (page == kPageMusic)
+        m_visualizer.SetEnabled(true);
+}
+
+void DeviceMainDlg::OnKeyboardLost() {
+    // Also when HOME is shown: the drawing and tabs go back to their start either way.
+    if (m_ending)
+        return;
+    base::LogInfo(kLogArea, "keyboard lost: back to HOME");
+    if (m_currentPage != kPageHome)
+        LeaveCurrentPage();
+    ShowPage(kPageHome);
+}
+
+void DeviceMainDlg::PostPageRefresh(PageRefresh refresh, LPARAM data) {
+    PostFromAnyThread(kMsgPageRefresh, static_cast<WPARAM>(refresh), data);
+}
+
+// ---- MainWindowHost -------------------------------------------------------------------------
+
+void DeviceMainDlg::QueueDeviceTask(DeviceTask task) {
+    m_worker.QueueTask(task);
+}
+
+int DeviceMainDlg::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                                  MessageBoxKind kind) {
+    if (m_setup.messageBox)
+        return m_setup.messageBox(m_hwnd, text, caption, kind);
+    base::LogWarning(kLogArea, "message: " + base::EscapeForLog(text));
+    return 1;
+}
+
+void DeviceMainDlg::ChangeLanguage(int languageId) {
+    if (languageId == model::GetCurrentLanguage())
+        return;
+    model::SetCurrentLanguage(languageId);
+    if (!m_setup.settingsPath.empty())
+        platform::WriteLanguage(languageId, m_setup.settingsPath);
+    PostMessageW(kMsgLanguageChanged, 0, 0);
+}
+
+void DeviceMainDlg::OpenOnScreenKeyboard() {
+    switch (platform::OpenOnScreenKeyboard(m_setup.desktop)) {
+    case platform::OnScreenKeyboardResult::Started:
+        break;
+    case platform::OnScreenKeyboardResult::NotInstalled:
+        ShowMessageBox(model::GetText(kTextNoOnScreenKeyboard), kCaption, MessageBoxKind::Ok);
+        break;
+    case platform::OnScreenKeyboardResult::Failed:
+        base::LogWarning(kLogArea, "the on-screen keyboard could not be started");
+        break;
+    }
+}
+
+void DeviceMainDlg::ShowStartNotices() {
+    const std::string aside = m_store.GetSetAsidePath();
+    if (aside.empty())
+        return;
+    ShowMessageBox(FormatOne(model::GetText(kTextDatabaseSetAside), base::ToUtf16(aside)), kCaption,
+                   MessageBoxKind::Ok);
+}
+
+// ---- Keyboard events and hot-plug ------------------------------------------------------------
+
+void DeviceMainDlg::RunKeyboardEvent(int actionId) {
+    if (m_ending)
+        return;
+    model::RunOtherData(actionId, *this, m_setup.desktop, m_setup.clock);
+}
+
+void DeviceMainDlg::HandleDeviceChanges() {
+    for (;;) {
+        std::pair<device::DeviceChange, std::string> change;
+        {
+            std::lock_guard lock(m_changesMutex);
+            if (m_changes.empty())
+                return;
+            change = std::move(m_changes.front());
+            m_changes.pop_front();
+        }
+        if (!m_ending)
+            m_connection.OnDeviceChange(change.first, change.second);
+    }
+}
+
+std::optional<model::OtherData> DeviceMainDlg::GetOtherData(int id) {
+    model::OtherData row;
+    row.id = id;
+    m_store.GetOtherData(id, row.macro_desc, row.param, row.type);
+    if (row.type == 0)
+        return std::nullopt; // no row: the outputs were left as they were
+    return row;
+}
+
+std::vector<int> DeviceMainDlg::AssignedOtherDataIds() {
+    std::vector<store::KeyAssignment> keys;
+    m_store.ListProfileKeyAssignments(m_store.GetCurrentProfileId(), keys);
+    std::vector<int> ids;
+    for (const store::KeyAssignment& key : keys)
+        if (key.macro_type == model::kFunctionProgram || key.macro_type == model::kFunctionWebsite ||
+            key.macro_type == model::kFunctionText)
+            ids.push_back(key.macro_value);
+    return ids;
+}
+
+// ---- PageRefresher (worker thread) ----------------------------------------------------------
+
+void DeviceMainDlg::FillProfileList() {
+    std::vector<store::ProfileEntry> profiles;
+    if (m_store.ListProfiles(profiles) == 0) {
+        const std::u16string name = model::GetText(kTextProfile);
+        m_store.AddProfile(name + u" 1");
+        m_store.InsertConfigDefaults();
+        m_store.AddProfile(name + u" 2");
+        m_store.AddProfile(name + u" 3");
+        m_store.SetCurrentProfile(1);
+    }
+    // Decided here, on the worker, so the reconcile that follows reads this profile's keys.
+    m_store.SetCurrentProfileId(m_store.GetCurrentProfile());
+    m_store.SetCurrentLayer(0);
+    PostPageRefresh(PageRefresh::ProfileList);
+}
+
+void DeviceMainDlg::RefreshKeyPage() {
+    PostPageRefresh(PageRefresh::KeyPage);
+}
+
+void DeviceMainDlg::RefreshMacroList() {
+    PostPageRefresh(PageRefresh::MacroList);
+}
+
+void DeviceMainDlg::RefreshLightModes() {
+    PostPageRefresh(PageRefresh::LightModes);
+}
+
+void DeviceMainDlg::RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) {
+    PostPageRefresh(PageRefresh::GameModeBoxes,
+                    (windowsKeysDisabled ? 1 : 0) | (altTabDisabled ? 2 : 0) | (altF4Disabled ? 4 : 0));
+}
+
+// ---- Music start and the ending --------------------------------------------------------------
+
+void DeviceMainDlg::RestartMusic() {
+    {
+        std::lock_guard lock(m_drainMutex);
+        if (m_draining) {
+            m_drained = true;
+            m_drainedCondition.notify_all();
+            return;
+        }
+    }
+    m_musicStarter.RestartMusic();
+}
+
+void DeviceMainDlg::RequestEnd() {
+    if (m_ending)
+        return;
+    m_ending = true;
+    base::LogInfo(kLogArea, "ending");
+    if (m_stopEventSources)
+        m_stopEventSources();
+    LeaveCurrentPage(); // a recording stops; leaving the music page sends the light mode again
+    m_worker.SetWindowVisible(false);
+    ShowWindow(SW_HIDE);
+    // The rest waits on the worker; first let the loop take the window off the screen.
+    PostMessageW(kMsgContinueEnding, 0, 0);
+}
+
+void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
+    if (m_setup.workerMode == WorkerMode::Manual) {
+        while (!m_worker.GetQueue().IsEmpty())
+            m_worker.Cycle();
+        return;
+    }
+    if (!m_worker.IsRunning())
+        return;
+    // The worker runs tasks in the order queued, so a music-start task queued now runs only after
+    // everything queued before it has finished whole.
+    {
+        std::lock_guard lock(m_drainMutex);
+        m_draining = true;
+        m_drained = false;
+    }
+    m_worker.QueueTask(DeviceTask::MusicStart);
+    std::unique_lock lock(m_drainMutex);
+    if (!m_drainedCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                                     [this] { return m_drained; }))
+        base::LogWarning(kLogArea, "the worker did not finish its tasks in time; stopping it");
+}
+
+void DeviceMainDlg::FinishEnding() {
+    DrainWorker(kDrainMs);
+    if (!m_worker.Stop())
+        base::LogWarning(kLogArea, "the worker did not stop within a second");
+    m_hotplug.reset();
+    m_visualizer.Shutdown();
+    DestroyWindow(); // ends the modal loop
+}
+
+} // namespace app

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "app/DeviceWorker.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowMessages.h"
+#include "app/MusicAdapters.h"
+#include "device/DeviceChange.h"
+#include "device/DeviceConnection.h"
+#include "device/PageRefresher.h"
+#include "model/OtherDataAction.h"
+#include "music/Visualizer.h"
+#include "store/ProfileStore.h"
+#include "toolkit/core/MDialog.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace device {
+class HotplugMonitor;
+}
+namespace platform {
+class DesktopServices;
+}
+
+namespace app {
+
+/// The program's main window. It owns the store, the connection to the keyboard (device list and
+/// event listener), the music analyser, the hot-plug source and the device worker; it builds the
+/// frame and routes notifications, and the pages reach it through MainWindowHost.
+///
+/// Threads: the window and everything it calls run on the UI thread. The worker, the event
+/// listener, the hot-plug source and the shell's descriptor watcher reach it only by posted
+/// messages (and the small lists those messages announce); none of them ever waits for the UI
+/// thread.
+///
+/// Ending: the close control, the window manager's close and kMsgEndRequest (a signal) all end the
+/// same way: the window hides, the current page is left (a recording stops, the music lighting
+/// goes off), the worker finishes what is queued for at most a second and is stopped (at most a
+/// second more), the hot-plug source and the analyser stop, and the window is destroyed, which
+/// ends the modal loop. The listener and the device list go with the object, after the worker.
+class DeviceMainDlg : public tessel::MDialog,
+                      public MainWindowHost,
+                      public model::OtherDataSource,
+                      public device::PageRefresher,
+                      private MusicStarter {
+public:
+    /// The caption and the window property by which the window is known.
+    static constexpr char16_t kCaption[] = u"Quenby Driver";
+    static constexpr char16_t kInstanceProperty[] = u"Quenby Z9 Driver";
+    static constexpr int kWidth = 1200;
+    static constexpr int kHeight = 800;
+    /// How long the ending lets the worker finish what is queued.
+    static constexpr uint32_t kDrainMs = 1000;
+
+    enum class WorkerMode { Thread, Manual };
+
+    /// What the window is built on. The references must outlive the window.
+    struct Setup {
+        device::HidTransport& transport;
+        /// Every device wait, the worker's interval, the paste hold of a text key.
+        base::Clock& clock;
+        platform::DesktopServices& desktop;
+        /// The data folder (ends with '/'); the database lies in its db/ folder.
+        std::u16string dataFolder;
+        /// The configured keyboard ids ("VID " and "PID " of config.ini).
+        std::u16string vendorText;
+        std::u16string productText;
+        /// The sound the analyser captures; null captures nothing.
+        std::unique_ptr<music::AudioSource> audio;
+        /// Shows the message boxes; without one a message is only logged (and answers 1).
+        MessageBoxFunction messageBox;
+        /// Where a language change is stored; empty keeps it for this run only.
+        std::string settingsPath;
+        /// Manual: the worker's thread is never started; a test calls GetWorker().Cycle().
+        WorkerMode workerMode = WorkerMode::Thread;
+    };
+
+    explicit DeviceMainDlg(Setup setup);
+    ~DeviceMainDlg() override;
+
+    /// Creates the window (caption, 1200 x 800 popup) and centres it; null on failure.
+    tessel::HWND CreateMainWindow();
+
+    /// A hot-plug event of one interface, from any thread (the hot-plug monitor's, the simulated
+    /// keyboard's): queued for the UI thread.
+    void PostDeviceChange(device::DeviceChange change, const std::string& name);
+    /// The udev monitor, owned from now on and stopped in the ending.
+    void SetHotplugMonitor(std::unique_ptr<device::HotplugMonitor> monitor);
+    /// Run first in the ending, to stop what delivers events from outside (the shell's descriptor
+    /// watcher, the simulated keyboard's callbacks).
+    void SetEventSourceStopper(std::function<void()> stopper) { m_stopEventSources = std::move(stopper); }
+
+    /// Posts a message to the window from any thread; false once the window is gone. (The
+    /// window handle of MWindow itself belongs to the UI thread.)
+    tessel::BOOL PostFromAnyThread(tessel::UINT message, tessel::WPARAM wParam = 0,
+                                   tessel::LPARAM lParam = 0);
+
+    /// Registers a page under its id (40 to 44); observed, it must outlive the window.
+    void RegisterPage(int id, MainPage* page);
+
+    /// Begins the orderly ending; UI thread. Further calls do nothing.
+    void RequestEnd();
+    bool IsEnding() const { return m_ending; }
+
+    DeviceWorker& GetWorker() { return m_worker; }
+    device::DeviceConnection& GetConnection() { return m_connection; }
+    music::Visualizer& GetVisualizer() { return m_visualizer; }
+
+    // MainWindowHost.
+    void QueueDeviceTask(DeviceTask task) override;
+    int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                       MessageBoxKind kind) override;
+    tessel::HWND GetOwnerWindow() const override { return m_hwnd; }
+    store::ProfileStore& GetStore() override { return m_store; }
+    int GetCurrentPage() const override { return m_currentPage; }
+    void SwitchPage(int page) override;
+    bool IsConnected() const override { return m_connection.IsConnected(); }
+    bool IsSynchronised() const override { return m_worker.IsSynchronised(); }
+    void SetSynchronised(bool synchronised) override { m_worker.SetSynchronised(synchronised); }
+    void ChangeLanguage(int languageId) override;
+    void OpenOnScreenKeyboard() override;
+
+    // model::OtherDataSource, over the store.
+    std::optional<model::OtherData> GetOtherData(int id) override;
+    std::vector<int> AssignedOtherDataIds() override;
+
+    // device::PageRefresher: called on the worker. The store-side decisions are made right there
+    // (which profile is current, before the reconcile reads it); the control updates are posted
+    // to the UI thread in the order of the calls.
+    void FillProfileList() override;
+    void RefreshKeyPage() override;
+    void RefreshMacroList() override;
+    void RefreshLightModes() override;
+    void RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) override;
+
+    // tessel::MDialog.
+    tessel::LRESULT OnWindowMessage(tessel::UINT message, tessel::WPARAM wParam,
+                                    tessel::LPARAM lParam) override;
+    tessel::BOOL OnInitDialog() override;
+    tessel::LRESULT OnMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
+                              tessel::LPARAM lParam) override;
+    void OnTimer(tessel::UINT) override {}
+    const char16_t* GetWindowClassName() const override { return u"DeviceMainDlg"; }
+
+private:
+    // MusicStarter: the worker's task 1. While the ending drains the queue, a task 1 it queued
+    // marks the end of what was queued before it.
+    void RestartMusic() override;
+
+    void RunKeyboardEvent(int actionId);
+    void HandleDeviceChanges();
+    void OnKeyboardLost();
+    void LeaveCurrentPage();
+    void ShowPage(int page);
+    void PostPageRefresh(PageRefresh refresh, tessel::LPARAM data = 0);
+    void ShowStartNotices();
+    void FinishEnding();
+    void DrainWorker(uint32_t maxWaitMs);
+    MainPage* PageOf(int id) const;
+
+    Setup m_setup;
+    std::atomic<tessel::HWND> m_postTarget{nullptr}; // the window, for posts from other threads
+    store::ProfileStore m_store;
+    music::Visualizer m_visualizer;
+    VisualizerMusicStarter m_musicStarter;
+    VisualizerFrameSource m_frames;
+    device::DeviceConnection m_connection;
+    std::unique_ptr<device::HotplugMonitor> m_hotplug;
+    std::function<void()> m_stopEventSources;
+    std::map<int, MainPage*> m_pages;
+    int m_currentPage = kPageHome;
+    bool m_ending = false;
+
+    std::mutex m_changesMutex; // guards m_changes, filled by hot-plug threads
+    std::deque<std::pair<device::DeviceChange, std::string>> m_changes;
+
+    std::mutex m_drainMutex; // guards m_draining and m_drained
+    std::condition_variable m_drainedCondition;
+    bool m_draining = false;
+    bool m_drained = false;
+
+    // Last, so it is destroyed first: its thread uses everything above.
+    DeviceWorker m_worker;
+};
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "toolkit/platform/Messages.h"
+
+// The private window messages of the main window. 1092 and 2022 are the numbers other parts of
+// the program post; the others are posted by the main window's own helper threads to hand their
+// news to the UI thread.
+namespace app {
+
+/// An event report of the keyboard: lParam is the action id (posted by the event listener).
+constexpr tessel::UINT kMsgKeyboardEvent = tessel::WM_USER + 68; // 1092
+/// The interface language changed: every text is applied again.
+constexpr tessel::UINT kMsgLanguageChanged = 2022;
+/// Hot-plug events wait in the window's list.
+constexpr tessel::UINT kMsgHotplug = tessel::WM_USER + 700;
+/// The keyboard was lost: leave the current page and show HOME.
+constexpr tessel::UINT kMsgKeyboardLost = tessel::WM_USER + 701;
+/// A refresh of the full synchronisation for the pages: wParam the PageRefresh, lParam its data.
+constexpr tessel::UINT kMsgPageRefresh = tessel::WM_USER + 702;
+/// New music colours wait in the shared buffer.
+constexpr tessel::UINT kMsgMusicColors = tessel::WM_USER + 703;
+/// A second copy of the program asked for the window.
+constexpr tessel::UINT kMsgRaise = tessel::WM_USER + 704;
+/// End the program in order (a signal asked for it).
+constexpr tessel::UINT kMsgEndRequest = tessel::WM_USER + 705;
+/// The second step of the ending, once the hidden window has left the screen.
+constexpr tessel::UINT kMsgContinueEnding = tessel::WM_USER + 706;
+/// Notices to show once the window is up (a damaged database set aside).
+constexpr tessel::UINT kMsgStartNotices = tessel::WM_USER + 707;
+
+/// What a kMsgPageRefresh carries, in the order the full synchronisation sends them.
+enum class PageRefresh : tessel::WPARAM {
+    ProfileList = 1,
+    KeyPage = 2,
+    MacroList = 3,
+    LightModes = 4,
+    GameModeBoxes = 5, ///< lParam: bit 0 Windows keys, bit 1 Alt+Tab, bit 2 Alt+F4 disabled
+};
+
+} // namespace app
