@@ -3,6 +3,10 @@
 // user moves the brightness slider 50 steps at 60 steps a second, each step stores the value and
 // queues a settings-block task, and a worker takes one task per 16 ms cycle as the real one does,
 // against a simulated keyboard whose answers take as long as the keyboard's own.
+//
+// Each task reads the store when it runs, so the first task after the last step already sends
+// the final value; what the coalescing removes is the queue of stale copies behind it, which
+// keeps the keyboard busy, and every task queued after the drag waiting, for seconds.
 #include "app/DeviceTaskQueue.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -35,6 +39,7 @@ public:
 
 struct Result {
     double latencyMs = 0; // from the last step to the keyboard holding the final value
+    double idleMs = 0;    // from the last step to the worker being free for the next task
     double taskMs = 0;    // one settings-block task
     int tasksRun = 0;
 };
@@ -64,7 +69,8 @@ Result Drag(app::DeviceTaskQueue::Coalescing coalescing) {
     const int finalValue = kSteps;
     int step = 0;
     uint64_t held = 0;
-    while (held == 0) {
+    uint64_t idle = 0;
+    while (idle == 0) {
         // The UI thread: every step that is due stores its value and queues the task.
         while (step < kSteps && stepTime(step) <= clock.NowMs()) {
             store::LightSetting setting;
@@ -80,12 +86,15 @@ Result Drag(app::DeviceTaskQueue::Coalescing coalescing) {
             sync.WriteSettingsBlock();
             result.taskMs = static_cast<double>(clock.NowMs() - before);
             ++result.tasksRun;
-            if (step == kSteps && keyboard.GetFirmware().settings[3] == finalValue)
+            if (held == 0 && step == kSteps && keyboard.GetFirmware().settings[3] == finalValue)
                 held = clock.NowMs();
+        } else if (step == kSteps) {
+            idle = clock.NowMs(); // a task queued now (leaving the page, a key change) runs at once
         }
         clock.Advance(kWorkerIntervalMs);
     }
     result.latencyMs = static_cast<double>(held - stepTime(kSteps - 1));
+    result.idleMs = static_cast<double>(idle - stepTime(kSteps - 1));
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return result;
@@ -97,6 +106,7 @@ void SliderDrag(benchmark::State& state, app::DeviceTaskQueue::Coalescing coales
     for (auto _ : state)
         result = Drag(coalescing);
     state.counters["final_value_after_ms"] = result.latencyMs;
+    state.counters["worker_free_after_ms"] = result.idleMs;
     state.counters["tasks_run"] = result.tasksRun;
     state.counters["task_ms"] = result.taskMs;
 }

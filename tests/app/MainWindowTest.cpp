@@ -94,6 +94,7 @@ TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
     window->SwitchPage(GetParam());
     ASSERT_EQ(window->GetCurrentPage(), GetParam());
     EXPECT_EQ(window->GetVisualizer().IsEnabled(), GetParam() == app::kPageMusic);
+    PumpMessages(); // the start's refreshes
     shown.calls.clear();
     shown.threads.clear();
 
