@@ -26,7 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/signalfd.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -72,18 +73,29 @@ bool HeadlessAskedFor(const Options& options) {
     return options.headless || (backend && std::strcmp(backend, "headless") == 0);
 }
 
-// The signals that end the program in order. They are blocked in every thread (the mask is set
-// before the first thread starts and inherited) and read from a descriptor instead, so the
-// ending runs on the UI thread like the close control's. Programs we start get a clean mask.
-int BlockEndingSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGHUP);
-    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0)
+// The signals that end the program in order: their handler only writes the signal's number to
+// a pipe, which the descriptor watcher reads, so the ending runs on the UI thread like the close
+// control's. (A handler rather than a blocked signal mask, which every program started from
+// here would inherit.)
+int g_signalPipe[2] = {-1, -1};
+
+void OnEndingSignal(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+int CatchEndingSignals() {
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
-    return signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    return g_signalPipe[0];
 }
 
 } // namespace
@@ -92,7 +104,7 @@ int main(int argc, char** argv) {
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status >= 0)
         return status;
-    const int signals = BlockEndingSignals();
+    const int signals = CatchEndingSignals();
 
     // One copy per user: a second one asks the first for its window and ends.
     const std::string instanceFolder = platform::SingleInstanceFolder();
@@ -175,9 +187,9 @@ int main(int argc, char** argv) {
     // copies, and under --simulate the keyboard's control channel.
     app::DescriptorWatcher watcher;
     watcher.Add(signals, [signals, &window] {
-        signalfd_siginfo info;
-        while (read(signals, &info, sizeof info) == sizeof info) {
-            base::LogInfo("app", "signal " + std::to_string(info.ssi_signo) + ": ending");
+        unsigned char number = 0;
+        while (read(signals, &number, 1) == 1) {
+            base::LogInfo("app", "signal " + std::to_string(number) + ": ending");
             window.PostFromAnyThread(app::kMsgEndRequest);
         }
     });
@@ -211,7 +223,5 @@ int main(int argc, char** argv) {
                              tessel::CurrentBackend().Name() + ")");
     window.ShowModal(tessel::SW_SHOW);
     base::LogInfo("app", "ended");
-    if (signals >= 0)
-        close(signals);
     return 0;
 }

@@ -238,18 +238,17 @@ TEST_F(DeviceWorkerTest, WithoutKeyboardOnlyMusicAndArrivalRun) {
     EXPECT_EQ(pages.GetCalls().size(), 10u); // no second synchronisation
 }
 
-TEST_F(DeviceWorkerTest, EveryQueuedTaskRunsInOrder) {
+TEST_F(DeviceWorkerTest, QueuedTasksRunInOrderAndWaitingCopiesAreMerged) {
     Connect();
     for (int i = 0; i < 3; ++i)
-        worker.QueueTask(DeviceTask::SettingsBlock); // one per slider step
+        worker.QueueTask(DeviceTask::SettingsBlock); // one per slider step, all still waiting
     worker.QueueTask(DeviceTask::KeyColors);
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        worker.Cycle();
-        EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteSettings).size(), static_cast<size_t>(cycle + 1));
-    }
+    worker.Cycle();
+    EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteSettings).size(), 1u);
     EXPECT_TRUE(ReportsWith(keyboard, device::CmdWriteColors).empty());
     worker.Cycle();
     EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteColors).size(), 7u);
+    EXPECT_TRUE(worker.GetQueue().IsEmpty());
 }
 
 TEST_F(DeviceWorkerTest, SilentKeyboardNeverStopsTheWorker) {
