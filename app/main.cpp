@@ -21,13 +21,13 @@
 #include "toolkit/platform/Backend.h"
 #include "toolkit/platform/Window.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
