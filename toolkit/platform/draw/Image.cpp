@@ -191,6 +191,18 @@ const Surface& Image::Frame(int index) const {
     return *m_frames[std::clamp(index, 0, FrameCount() - 1)];
 }
 
+bool Image::AttachHiDpi(std::unique_ptr<Image> twin) {
+    if (!twin || twin->FrameCount() != FrameCount())
+        return false;
+    for (int i = 0; i < FrameCount(); ++i)
+        if (twin->m_frames[i]->Width() != 2 * m_frames[i]->Width() ||
+            twin->m_frames[i]->Height() != 2 * m_frames[i]->Height())
+            return false;
+    for (int i = 0; i < FrameCount(); ++i)
+        m_frames[i]->SetHiDpi(std::move(twin->m_frames[i]));
+    return true;
+}
+
 int Image::FrameDelayMs(int index) const {
     if (index < 0 || index >= FrameCount())
         return 0;

@@ -65,6 +65,13 @@ void Surface::Fill(uint32_t premultipliedArgb) {
     MarkDirty();
 }
 
+bool Surface::SetHiDpi(std::unique_ptr<Surface> twin) {
+    if (!twin || twin->m_width != 2 * m_width || twin->m_height != 2 * m_height)
+        return false;
+    m_hiDpi = std::move(twin);
+    return true;
+}
+
 bool Surface::SavePng(const std::filesystem::path& path) const {
     return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

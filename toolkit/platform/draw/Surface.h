@@ -47,12 +47,20 @@ public:
     /// The Cairo surface, still owned by this object; valid while it lives.
     cairo_surface_t* CairoSurface() const { return m_surface; }
 
+    /// Attaches the same picture at twice the resolution, for screens where a unit is two
+    /// pixels: Graphics draws it in this surface's place wherever that is sharper. The twin must
+    /// be exactly twice as wide and as high; anything else is refused (false, nothing changes).
+    bool SetHiDpi(std::unique_ptr<Surface> twin);
+    /// The attached twin, owned by this surface; null when there is none.
+    const Surface* HiDpi() const { return m_hiDpi.get(); }
+
 private:
     Surface(cairo_surface_t* surface, int width, int height);
 
     cairo_surface_t* m_surface;
     int m_width;
     int m_height;
+    std::unique_ptr<Surface> m_hiDpi;
 };
 
 } // namespace tessel
