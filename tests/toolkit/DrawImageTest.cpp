@@ -294,6 +294,35 @@ TEST(DrawImage, TwinIsDrawnWhereAnImagePixelCoversTwoDevicePixels) {
     }
 }
 
+// A surface of scale 2 is drawn on and drawn from in units, with two pixels to each.
+TEST(DrawImage, ScaledSurfaceWorksInUnits) {
+    auto cache = Surface::Create(4, 3, 2);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ((IntSize{cache->Width(), cache->Height()}), (IntSize{4, 3}));
+    EXPECT_EQ((IntSize{cache->PixelWidth(), cache->PixelHeight()}), (IntSize{8, 6}));
+    {
+        Graphics g(*cache);
+        g.FillRect({1, 1, 2, 1}, kRed);
+    }
+    EXPECT_EQ(InkBounds(*cache), (IntRect{2, 2, 4, 2}));
+
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto window = Surface::Create(6, 6, scale);
+        {
+            Graphics g(*window);
+            g.DrawImage(*cache, 1, 1);
+            g.CopyImage(*cache, {0, 0, 4, 3}, 1, 2);
+        }
+        // Drawn at (1, 1), then copied one unit lower, which replaces what lay there: the red is
+        // left in units (2..3, 3) only.
+        EXPECT_EQ(InkBounds(*window), (IntRect{2 * scale, 3 * scale, 2 * scale, scale}));
+        EXPECT_COLOR(*window, 2 * scale, 3 * scale, kRed);
+    }
+    EXPECT_FALSE(Surface::Create(4, 3, 0));
+    EXPECT_FALSE(cache->SetHiDpi(Surface::Create(8, 6))); // a scaled surface takes no twin
+}
+
 TEST(DrawImage, ImageTwinNeedsEqualFramesOfTwiceTheSize) {
     const auto dir = std::filesystem::temp_directory_path() / ("tessel-twin-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);

@@ -156,7 +156,7 @@ std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
 
 bool Image::Save(const Surface& surface, const std::filesystem::path& path, ImageFormat format) {
     const bool keepAlpha = format == ImageFormat::Png || format == ImageFormat::Ico;
-    const int width = surface.Width(), height = surface.Height();
+    const int width = surface.PixelWidth(), height = surface.PixelHeight();
     draw::PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, width, height));
     if (!pixbuf)
         return false;
