@@ -38,10 +38,19 @@ int FrameCount(const Entry& e) {
     return e.info->image->FrameCount() > 1 ? e.info->image->FrameCount() : e.info->frames;
 }
 
-// The size one scale of an entry takes: its frames side by side with gaps between them.
+// Frames side by side, wrapped into rows where a strip would be wider than this.
+constexpr int kMaxStripWidth = 1200;
+
+int Columns(const Entry& e, int scale) {
+    const int n = FrameCount(e), step = e.info->frameWidth * scale + kGap;
+    return std::clamp((kMaxStripWidth + kGap) / step, 1, n);
+}
+
+// The size one scale of an entry takes: its frames in rows with gaps between them.
 IntSize Strip(const Entry& e, int scale) {
-    const int n = FrameCount(e);
-    return {n * e.info->frameWidth * scale + (n - 1) * kGap, e.info->height * scale};
+    const int n = FrameCount(e), columns = Columns(e, scale), rows = (n + columns - 1) / columns;
+    return {columns * (e.info->frameWidth * scale + kGap) - kGap,
+            rows * (e.info->height * scale + kGap) - kGap};
 }
 
 IntSize Tile(const Entry& e) {
@@ -56,15 +65,15 @@ void DrawFrames(Graphics& g, const Entry& e, int x, int y, int scale) {
         // Through a scaled context, as on a window of scale 2: the twin is drawn.
         cairo_scale(g.CairoContext(), 2, 2);
     }
-    const int n = FrameCount(e);
+    const int n = FrameCount(e), columns = Columns(e, scale);
     const bool animation = e.info->image->FrameCount() > 1;
     const double gap = double(kGap) / scale;
     for (int f = 0; f < n; ++f) {
         const Surface& picture = animation ? e.info->image->Frame(f) : e.info->Picture();
         const int srcX = animation ? 0 : f * e.info->frameWidth;
+        const double fx = f % columns * (e.info->frameWidth + gap), fy = f / columns * (e.info->height + gap);
         g.DrawImage(picture, {srcX, 0, e.info->frameWidth, e.info->height},
-                    RectF(f * (e.info->frameWidth + gap), 0, e.info->frameWidth, e.info->height), 255,
-                    Interpolation::NearestNeighbor);
+                    RectF(fx, fy, e.info->frameWidth, e.info->height), 255, Interpolation::NearestNeighbor);
     }
 }
 

@@ -21,26 +21,25 @@ void Checkbox(cairo_t* cr, bool checked) {
     }
 }
 
-// The slider's thumb: a light knob of 18 px in a 29 x 29 place (the slider's thumb size), with a
-// halo in the accent while the mouse is over it or drags it.
+// The slider's thumb: a plain light knob of 18 px in a 29 x 29 place (the slider's thumb size),
+// with a halo in the accent while the mouse is over it and a stronger one while it is dragged.
 void Thumb(cairo_t* cr, State s) {
     const double c = 14.5;
     if (s == State::Hover || s == State::Pressed) {
         cairo_arc(cr, c, c, s == State::Pressed ? 14 : 13, 0, 2 * kPi);
-        SetColor(cr, kAccent.WithAlpha(s == State::Pressed ? 0.35 : 0.22));
+        SetColor(cr, kAccent.WithAlpha(s == State::Pressed ? 0.4 : 0.22));
         cairo_fill(cr);
     }
     cairo_arc(cr, c, c + 1, 9, 0, 2 * kPi);
     SetColor(cr, kShadow);
     cairo_fill(cr);
     cairo_arc(cr, c, c, 9, 0, 2 * kPi);
-    SetColor(cr, s == State::Disabled ? Hex(0x5A5A5E) : Hex(0xF2F2F2));
+    SetColor(cr, s == State::Disabled ? Hex(0x5A5A5E) : s == State::Pressed ? Hex(0xFFFFFF) : Hex(0xEDEDEF));
     cairo_fill(cr);
-    if (s != State::Disabled) {
-        cairo_arc(cr, c, c, 4, 0, 2 * kPi);
-        SetColor(cr, kAccent);
-        cairo_fill(cr);
-    }
+    cairo_arc(cr, c, c, 8.5, 0, 2 * kPi);
+    SetColor(cr, Hex(0x000000, 0.12));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
 }
 
 // A direction button (radio): `selected` is the accent plate the program shows while the direction

@@ -35,18 +35,37 @@ void Dots(cairo_t* cr, int frame) {
     }
 }
 
-// The colour cube palette: 6 levels of each channel, and one more index for "see-through".
-uint8_t CubeIndex(double r, double g, double b) {
-    auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 5)); };
-    return uint8_t(level(r) * 36 + level(g) * 6 + level(b));
+// The palette: every colour the dots take (15 steps from pale to the accent) blended onto the
+// window's light face at 15 opacities, so edges keep their smoothness in a GIF's 256 colours.
+std::vector<Rgba> DotPalette() {
+    std::vector<Rgba> palette;
+    for (int lift = 0; lift < 15; ++lift)
+        for (int cover = 1; cover <= 15; ++cover)
+            palette.push_back(Hex(0xFFFFFF).Mix(Hex(0xFFB39E).Mix(kAccent, lift / 14.0), cover / 15.0));
+    return palette;
+}
+
+uint8_t Nearest(const std::vector<Rgba>& palette, double r, double g, double b) {
+    size_t best = 0;
+    double bestDistance = 1e9;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const double d = (palette[i].r - r) * (palette[i].r - r) + (palette[i].g - g) * (palette[i].g - g) +
+                         (palette[i].b - b) * (palette[i].b - b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
 }
 
 bool WriteAnimation(const std::filesystem::path& file, int scale) {
+    const std::vector<Rgba> colors = DotPalette();
     std::vector<uint8_t> palette;
-    for (int i = 0; i < 216; ++i)
-        for (int c : {i / 36, i / 6 % 6, i % 6})
-            palette.push_back(uint8_t(c * 51));
-    constexpr int kClear = 216;
+    for (const Rgba& c : colors)
+        for (double v : {c.r, c.g, c.b})
+            palette.push_back(uint8_t(std::lround(v * 255)));
+    const int kClear = int(colors.size());
     const int w = kGifWidth * scale, h = kGifHeight * scale;
     std::vector<std::vector<uint8_t>> frames;
     for (int f = 0; f < kGifFrames; ++f) {
@@ -68,7 +87,7 @@ bool WriteAnimation(const std::filesystem::path& file, int scale) {
                 auto over = [a](uint32_t premultiplied) { return premultiplied / 255.0 + (1 - a); };
                 pixels[size_t(y) * w + x] =
                     a < 0.3 ? uint8_t(kClear)
-                            : CubeIndex(over(p >> 16 & 0xFF), over(p >> 8 & 0xFF), over(p & 0xFF));
+                            : Nearest(colors, over(p >> 16 & 0xFF), over(p >> 8 & 0xFF), over(p & 0xFF));
             }
         cairo_surface_destroy(surface);
         frames.push_back(std::move(pixels));
