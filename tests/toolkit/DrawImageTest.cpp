@@ -2,9 +2,11 @@
 #include "toolkit/platform/draw/Graphics.h"
 #include "toolkit/platform/draw/Image.h"
 
+#include <cairo.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace tessel;
@@ -72,8 +74,6 @@ std::vector<uint8_t> TwoByTwoGif(const std::vector<std::vector<uint8_t>>& frames
 std::filesystem::path TempFile(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("toolkit_draw_" + std::to_string(getpid()) + "_" + name);
 }
-
-} // namespace
 
 TEST(DrawImage, StretchedFrameOfAStripDoesNotBleed) {
     auto strip = Strip(4, 2, kRed, kBlue);
@@ -239,3 +239,109 @@ TEST(DrawImage, OversizedImagesAreRefused) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Frame(0).Width(), 1000);
 }
+
+// A picture with a twin of twice the resolution in other colours, so the pixels tell which of
+// the two was drawn: frames red | blue, twin frames green | yellow.
+std::unique_ptr<Surface> StripWithTwin() {
+    auto strip = Strip(4, 2, kRed, kBlue);
+    EXPECT_FALSE(strip->SetHiDpi(Strip(8, 5, kWhite, kWhite))); // not exactly twice the size
+    EXPECT_TRUE(strip->SetHiDpi(Strip(8, 4, 0xFF00FF00, 0xFFFFFF00)));
+    return strip;
+}
+
+TEST(DrawImage, TwinIsDrawnWhereAnImagePixelCoversTwoDevicePixels) {
+    constexpr Argb kTwinFrame1 = 0xFFFFFF00;
+    const auto strip = StripWithTwin();
+    enum class Target { Plain, ScaledGraphics, ScaledSurface };
+    struct Case {
+        const char* what;
+        Target target;
+        bool copy;            // CopyImage rather than DrawImage
+        double size;          // destination size of the 2 x 2 frame, in units
+        Argb expected;        // the colour drawn
+        IntRect devicePixels; // where, in device pixels
+    } cases[] = {
+        {"1x draw", Target::Plain, false, 2, kBlue, {1, 1, 2, 2}},
+        {"1x copy", Target::Plain, true, 2, kBlue, {1, 1, 2, 2}},
+        {"scaled graphics draw", Target::ScaledGraphics, false, 2, kTwinFrame1, {2, 2, 4, 4}},
+        {"window-like surface draw", Target::ScaledSurface, false, 2, kTwinFrame1, {2, 2, 4, 4}},
+        {"window-like surface copy", Target::ScaledSurface, true, 2, kTwinFrame1, {2, 2, 4, 4}},
+        {"shrunk to half on a 2x target: one image pixel per device pixel",
+         Target::ScaledSurface,
+         false,
+         1,
+         kBlue,
+         {2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto target = Surface::Create(10, 10);
+        if (c.target == Target::ScaledSurface)
+            cairo_surface_set_device_scale(target->CairoSurface(), 2, 2);
+        {
+            Graphics g(*target, c.target == Target::ScaledGraphics ? 2.0 : 1.0);
+            if (c.copy)
+                g.CopyImage(*strip, {2, 0, 2, 2}, 1, 1);
+            else
+                g.DrawImage(*strip, {2, 0, 2, 2}, RectF(1, 1, c.size, c.size), 255,
+                            Interpolation::NearestNeighbor);
+        }
+        // Exactly the frame's pixels, in one colour: no neighbouring frame, no blur at the edges.
+        EXPECT_EQ(InkBounds(*target), c.devicePixels);
+        for (int y = c.devicePixels.y; y < c.devicePixels.Bottom(); ++y)
+            for (int x = c.devicePixels.x; x < c.devicePixels.Right(); ++x)
+                EXPECT_COLOR(*target, x, y, c.expected);
+    }
+}
+
+// A surface of scale 2 is drawn on and drawn from in units, with two pixels to each.
+TEST(DrawImage, ScaledSurfaceWorksInUnits) {
+    auto cache = Surface::Create(4, 3, 2);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ((IntSize{cache->Width(), cache->Height()}), (IntSize{4, 3}));
+    EXPECT_EQ((IntSize{cache->PixelWidth(), cache->PixelHeight()}), (IntSize{8, 6}));
+    {
+        Graphics g(*cache);
+        g.FillRect({1, 1, 2, 1}, kRed);
+    }
+    EXPECT_EQ(InkBounds(*cache), (IntRect{2, 2, 4, 2}));
+
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto window = Surface::Create(6, 6, scale);
+        {
+            Graphics g(*window);
+            g.DrawImage(*cache, 1, 1);
+            g.CopyImage(*cache, {0, 0, 4, 3}, 1, 2);
+        }
+        // Drawn at (1, 1), then copied one unit lower, which replaces what lay there: the red is
+        // left in units (2..3, 3) only.
+        EXPECT_EQ(InkBounds(*window), (IntRect{2 * scale, 3 * scale, 2 * scale, scale}));
+        EXPECT_COLOR(*window, 2 * scale, 3 * scale, kRed);
+    }
+    EXPECT_FALSE(Surface::Create(4, 3, 0));
+    EXPECT_FALSE(cache->SetHiDpi(Surface::Create(8, 6))); // a scaled surface takes no twin
+}
+
+TEST(DrawImage, ImageTwinNeedsEqualFramesOfTwiceTheSize) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tessel-twin-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Strip(4, 2, kRed, kBlue)->SavePng(dir / "a.png");
+    Strip(8, 4, kRed, kBlue)->SavePng(dir / "a@2x.png");
+    Strip(6, 4, kRed, kBlue)->SavePng(dir / "wrong@2x.png");
+    const auto gif = TwoByTwoGif({{0, 1, 2, 3}, {3, 2, 1, 0}}, {10, 10});
+
+    auto image = Image::Load(dir / "a.png");
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->AttachHiDpi(Image::Load(dir / "wrong@2x.png")));
+    EXPECT_FALSE(image->AttachHiDpi(Image::LoadFromMemory(gif.data(), gif.size()))); // two frames
+    EXPECT_FALSE(image->AttachHiDpi(nullptr));
+    EXPECT_FALSE(image->HasHiDpi());
+    EXPECT_TRUE(image->AttachHiDpi(Image::Load(dir / "a@2x.png")));
+    ASSERT_TRUE(image->HasHiDpi());
+    EXPECT_EQ(image->Width(), 4); // the picture keeps its own size
+    EXPECT_EQ(image->Frame(0).HiDpi()->Width(), 8);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -22,12 +22,12 @@ inline bool Near(Argb a, Argb b, int tolerance = 2) {
     return true;
 }
 
-/// The bounding box of every pixel whose premultiplied value differs from `background`;
-/// empty when nothing was drawn.
+/// The bounding box, in pixels, of every pixel whose premultiplied value differs from
+/// `background`; empty when nothing was drawn.
 inline IntRect InkBounds(const Surface& s, uint32_t background = 0) {
-    int l = s.Width(), t = s.Height(), r = -1, b = -1;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
+    int l = s.PixelWidth(), t = s.PixelHeight(), r = -1, b = -1;
+    for (int y = 0; y < s.PixelHeight(); ++y)
+        for (int x = 0; x < s.PixelWidth(); ++x)
             if (s.PixelAt(x, y) != background) {
                 l = std::min(l, x);
                 t = std::min(t, y);

@@ -68,6 +68,7 @@ TEST_F(ImageCacheTest, FailedLoadIsTriedAgain) {
 
 TEST_F(ImageCacheTest, NamesStayInsideTheImagesFolder) {
     WriteImage("sub/icon.png", 4, 4);
+    WriteImage("top.png", 4, 4);
     m_root.WritePng("secret.png", 4, 4);
     const std::u16string absolute = base::ToUtf16((m_root.Path() / "secret.png").string());
     struct Case {
@@ -77,14 +78,67 @@ TEST_F(ImageCacheTest, NamesStayInsideTheImagesFolder) {
         {u"sub/icon.png", true},
         {u"sub\\icon.png", true}, // Windows-style separators name the same file
         {u"sub/./icon.png", true},
+        {u"\\top.png", true}, // a leading separator still means the images folder
+        {u"/top.png", true},
+        {u"sub//icon.png", true}, // repeated separators count once
+        {u"\\\\sub\\/icon.png", true},
         {u"../secret.png", false},
         {u"sub\\..\\..\\secret.png", false},
         {u"sub/../sub/icon.png", false}, // any ".." part is refused, even one that comes back
-        {absolute, false},
+        {u"//..//secret.png", false},
+        {absolute, false}, // an absolute path is taken as a name inside the folder, where it is not
         {u"", false},
+        {u"\\", false},
+        {u"/./", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_cache.AddImgResInfo(c.name, 1) != nullptr, c.loads) << base::ToUtf8(c.name);
+}
+
+TEST_F(ImageCacheTest, EverySpellingOfOneFileSharesOneEntry) {
+    WriteImage("icon/a.png", 4, 4);
+    const ImgResInfo* first = m_cache.AddImgResInfo(u"icon\\a.png", 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(m_cache.AddImgResInfo(u"icon//a.png", 1), first);
+    EXPECT_EQ(m_cache.AddImgResInfo(u"/icon/a.png", 1), first);
+}
+
+TEST_F(ImageCacheTest, TwinIsAttachedOnScaledWindowsOnly) {
+    WriteImage("a.png", 8, 4, 0xFF112233);
+    WriteImage("a@2x.png", 16, 8, 0xFF445566);
+    WriteImage("b.png", 8, 4);
+    WriteImage("b@2x.png", 15, 8); // not twice the size: left out
+    WriteImage("icon/c.png", 6, 3);
+    WriteImage("icon/c@2x.png", 12, 6);
+
+    // At scale 1 nothing is attached; rising to 2 attaches the twins to the cached pictures in
+    // place, so the pointers controls hold stay valid.
+    const ImgResInfo* a = m_cache.AddImgResInfo(u"a.png", 2);
+    ASSERT_TRUE(a);
+    const Surface* picture = &a->Picture();
+    EXPECT_FALSE(picture->HiDpi());
+    m_cache.SetScale(2);
+    EXPECT_EQ(m_cache.AddImgResInfo(u"a.png", 2), a);
+    EXPECT_EQ(&a->Picture(), picture);
+    ASSERT_TRUE(picture->HiDpi());
+    EXPECT_EQ(test::ColorAt(*picture->HiDpi(), 0, 0), 0xFF445566u);
+    // Sizes and frames stay those of the picture itself.
+    EXPECT_EQ((IntSize{a->frameWidth, a->height}), (IntSize{4, 4}));
+
+    // Loaded at scale 2: at once, also through a name with separators of either kind.
+    const ImgResInfo* c = m_cache.AddImgResInfo(u"\\icon\\c.png", 1);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->Picture().HiDpi());
+    const ImgResInfo* b = m_cache.AddImgResInfo(u"b.png", 1);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->Picture().HiDpi());
+    EXPECT_EQ(b->frameWidth, 8);
+}
+
+TEST(ImageCache, TwinFileLiesBesideItsImage) {
+    EXPECT_EQ(ImageCache::HiDpiPath("/i/icon/a.png"), std::filesystem::path("/i/icon/a@2x.png"));
+    EXPECT_EQ(ImageCache::HiDpiPath("/i/loading.gif"), std::filesystem::path("/i/loading@2x.gif"));
+    EXPECT_EQ(ImageCache::HiDpiPath("/i/x.y.png"), std::filesystem::path("/i/x.y@2x.png"));
 }
 
 TEST_F(ImageCacheTest, ClearingReleasesEverythingSoTheNextRequestDecodesAgain) {
@@ -156,6 +210,8 @@ TEST(ImageCache, ImagesFolderIsInTheProgramDataFolder) {
     EXPECT_EQ(ImageCache::ImagesFolder().filename(), "images");
     EXPECT_EQ(ImageCache::ResolveImagePath("/data/images", u"a\\b.png"),
               std::filesystem::path("/data/images/a/b.png"));
+    EXPECT_EQ(ImageCache::ResolveImagePath("/data/images", u"\\device_kb.png"),
+              std::filesystem::path("/data/images/device_kb.png"));
 }
 
 } // namespace

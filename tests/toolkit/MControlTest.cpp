@@ -1,4 +1,5 @@
 #include "tests/toolkit/CoreTestSupport.h"
+#include "tests/toolkit/DrawTestSupport.h"
 #include "toolkit/core/PaintManager.h"
 #include "toolkit/platform/VirtualKeys.h"
 
@@ -197,6 +198,26 @@ TEST_F(MControlTest, ScrollBarChildrenGetUntranslatedPoints) {
     Press(20, 20);
     EXPECT_EQ(std::count(item->events.begin(), item->events.end(), "down 20,120"), 1);
     Release(20, 20);
+}
+
+// On a scaled window a control's cache holds as many pixels per unit as the window, so what the
+// control draws into it stays sharp; it keeps its size in units, and copying it back lands 1:1.
+TEST_F(MControlTest, DrawingCacheFollowsTheScaleOfThePictureItIsDrawnOn) {
+    TestPicture* control = Add(10, {2, 1, 6, 4});
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        control->UpdateControl(1); // a stale cache: the next drawing rebuilds it
+        auto target = Surface::Create(10, 10, scale);
+        {
+            Graphics g(*target);
+            control->Draw(g, CRect{0, 0, 10, 10});
+        }
+        const Surface* cache = control->GetMemDC();
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->Scale(), scale);
+        EXPECT_EQ((IntSize{cache->Width(), cache->Height()}), (IntSize{4, 3}));
+        EXPECT_EQ(test::InkBounds(*target), (IntRect{2 * scale, 1 * scale, 4 * scale, 3 * scale}));
+    }
 }
 
 } // namespace

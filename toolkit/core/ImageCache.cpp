@@ -22,6 +22,16 @@ std::unique_ptr<ImgResInfo> MakeEntry(std::unique_ptr<Image> image, int frames) 
     return entry;
 }
 
+// Attaches the twin of `file`, when there is one of the right size, to `image`.
+void AttachTwin(Image& image, const std::filesystem::path& file) {
+    const auto twinFile = ImageCache::HiDpiPath(file);
+    std::error_code error;
+    if (!std::filesystem::exists(twinFile, error))
+        return;
+    if (!image.AttachHiDpi(MRender::LoadImageFromFile(twinFile)))
+        base::LogWarning("toolkit", "ignored " + twinFile.string() + ": not twice the size of its image");
+}
+
 } // namespace
 
 ImageCache::ImageCache(std::filesystem::path imagesFolder) : m_folder(std::move(imagesFolder)) {}
@@ -30,36 +40,76 @@ std::filesystem::path ImageCache::ImagesFolder() {
     return base::ProgramDataDir() / "images";
 }
 
+std::optional<std::filesystem::path> ImageCache::NormalizeImageName(const std::u16string& name) {
+    std::filesystem::path relative;
+    size_t begin = 0;
+    while (begin <= name.size()) {
+        const size_t end = std::min(name.find_first_of(u"\\/", begin), name.size());
+        // Empty parts come from leading or repeated separators and name nothing.
+        if (end > begin) {
+            const std::string part = base::ToUtf8(name.substr(begin, end - begin));
+            if (part == "..")
+                return std::nullopt;
+            if (part != ".")
+                relative /= part;
+        }
+        begin = end + 1;
+    }
+    if (relative.empty())
+        return std::nullopt;
+    return relative;
+}
+
 std::optional<std::filesystem::path> ImageCache::ResolveImagePath(const std::filesystem::path& folder,
                                                                   const std::u16string& name) {
-    std::u16string portable = name;
-    std::replace(portable.begin(), portable.end(), u'\\', u'/');
-    const std::filesystem::path relative(base::ToUtf8(portable));
-    if (portable.empty() || relative.has_root_path())
+    const auto relative = NormalizeImageName(name);
+    if (!relative)
         return std::nullopt;
-    for (const auto& part : relative)
-        if (part == "..")
-            return std::nullopt;
-    return folder / relative;
+    return folder / *relative;
+}
+
+std::filesystem::path ImageCache::HiDpiPath(const std::filesystem::path& file) {
+    std::filesystem::path twin = file;
+    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    return twin;
+}
+
+std::unique_ptr<Image> ImageCache::LoadSkinImage(const std::filesystem::path& file, int scale) {
+    auto image = MRender::LoadImageFromFile(file);
+    if (image && scale >= 2)
+        AttachTwin(*image, file);
+    return image;
+}
+
+void ImageCache::SetScale(int scale) {
+    std::lock_guard guard(m_lock);
+    const bool rising = m_scale < 2 && scale >= 2;
+    m_scale = scale;
+    if (!rising)
+        return;
+    // Controls hold on to the cached surfaces, so the twins are attached to them in place.
+    for (auto& [relative, entry] : m_files)
+        if (!entry->image->HasHiDpi())
+            AttachTwin(*entry->image, m_folder / relative);
 }
 
 const ImgResInfo* ImageCache::AddImgResInfo(const std::u16string& fileName, int frames) {
     std::lock_guard guard(m_lock);
-    if (auto found = m_files.find(fileName); found != m_files.end())
-        return found->second.get();
-    const auto path = ResolveImagePath(m_folder, fileName);
-    if (!path) {
+    const auto relative = NormalizeImageName(fileName);
+    if (!relative) {
         base::LogWarning("toolkit",
                          "refused image name outside the images folder: " + base::ToUtf8(fileName));
         return nullptr;
     }
+    if (auto found = m_files.find(*relative); found != m_files.end())
+        return found->second.get();
     // The drawing layer logs why a file could not be decoded.
-    auto image = MRender::LoadImageFromFile(*path);
+    auto image = LoadSkinImage(m_folder / *relative, m_scale);
     if (!image)
         return nullptr;
     auto entry = MakeEntry(std::move(image), frames);
     entry->fileName = fileName;
-    return m_files.emplace(fileName, std::move(entry)).first->second.get();
+    return m_files.emplace(*relative, std::move(entry)).first->second.get();
 }
 
 const ImgResInfo* ImageCache::AddImgResInfo(int resourceId, const std::u16string& resourceType, int frames,

@@ -34,7 +34,10 @@ struct TESSEL_EXPORT ImgResInfo {
 
 /// The pictures of one window: skin images by file name, and resources of the program and of
 /// the library by id. Each picture is decoded once and shared by all the window's controls.
-/// Thread-safe: controls may look pictures up from a timer thread.
+/// On a window of scale 2 or more, a skin image "name.png" also gets "name@2x.png" from beside
+/// it, when that file is exactly twice its size, as its high-resolution twin (Image::AttachHiDpi):
+/// controls keep measuring and cutting the picture in its own pixels, and drawing on the scaled
+/// window takes the twin's. Thread-safe: controls may look pictures up from a timer thread.
 class TESSEL_EXPORT ImageCache {
 public:
     /// A cache reading skin images from `imagesFolder` (ImagesFolder() by default).
@@ -53,12 +56,26 @@ public:
     /// Releases every cached image; entries handed out before become invalid.
     void ClearImgResInfo();
 
+    /// The window's scale (device pixels per unit; 1 by default). Rising to 2 or more loads the
+    /// twins of the skin images cached so far; images loaded later get theirs at once.
+    void SetScale(int scale);
+
     /// The folder skin images are read from: "images" in the program's data folder.
     static std::filesystem::path ImagesFolder();
-    /// The file `name` names inside `folder`; names may hold sub-folders ("/" or "\"). Nothing
-    /// for an empty name, an absolute one, or one with a ".." part, which could leave the folder.
+    /// A skin image name as a path inside the images folder. "\" and "/" both separate parts,
+    /// leading separators are dropped and repeated ones count once, so "\device_kb.png",
+    /// "icon\a.png" and "icon//a.png" all name files in the folder. Nothing for a name with
+    /// no file part or with a ".." part, which could leave the folder.
+    static std::optional<std::filesystem::path> NormalizeImageName(const std::u16string& name);
+    /// The file `name` names inside `folder` (NormalizeImageName); nothing when it is refused.
     static std::optional<std::filesystem::path> ResolveImagePath(const std::filesystem::path& folder,
                                                                  const std::u16string& name);
+    /// The high-resolution twin's file beside `file`: "a/b.png" gives "a/b@2x.png".
+    static std::filesystem::path HiDpiPath(const std::filesystem::path& file);
+    /// Loads `file` as a skin image and, when `scale` is 2 or more, attaches its twin from
+    /// HiDpiPath when that decodes at exactly twice the size (a twin of any other size is
+    /// logged and left out). Null when `file` itself cannot be decoded; the caller owns the result.
+    static std::unique_ptr<Image> LoadSkinImage(const std::filesystem::path& file, int scale);
 
 private:
     using Entries = std::map<int, std::unique_ptr<ImgResInfo>>;
@@ -67,7 +84,9 @@ private:
 
     std::filesystem::path m_folder;
     std::mutex m_lock;
-    std::map<std::u16string, std::unique_ptr<ImgResInfo>> m_files;
+    int m_scale = 1; // guarded by m_lock
+    // Keyed by the normalised name, so every spelling of one file shares one entry.
+    std::map<std::filesystem::path, std::unique_ptr<ImgResInfo>> m_files;
     Entries m_programResources;
     Entries m_libraryResources;
 };

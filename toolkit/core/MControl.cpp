@@ -5,6 +5,7 @@
 #include "toolkit/platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace tessel {
@@ -376,18 +377,29 @@ void MControl::Draw(Graphics& g, const CRect& clip) {
     DrawSubControls(g, area);
 }
 
-Surface* MControl::UpdateMemDC(Graphics&, int width, int height) {
+namespace {
+
+// A cache holds as many pixels per unit as the picture it is copied to, so what a control draws
+// into it (text, skin images and their twins) stays as sharp on a scaled window as drawn directly.
+int CacheScale(const Graphics& g) {
+    return std::clamp(int(std::lround(g.PixelsPerUnit())), 1, 4);
+}
+
+} // namespace
+
+Surface* MControl::UpdateMemDC(Graphics& g, int width, int height) {
     m_cacheValid = 1;
     if (width < 1 || height < 1)
         return nullptr;
-    if (!m_cache || m_cache->Width() != width || m_cache->Height() != height)
-        m_cache = Surface::Create(width, height);
+    const int scale = CacheScale(g);
+    if (!m_cache || m_cache->Width() != width || m_cache->Height() != height || m_cache->Scale() != scale)
+        m_cache = Surface::Create(width, height, scale);
     return m_cache.get();
 }
 
-Surface* MControl::UpdateAnimateDC(Graphics&, int width, int height) {
+Surface* MControl::UpdateAnimateDC(Graphics& g, int width, int height) {
     m_animating = 1;
-    m_animateCache = width < 1 || height < 1 ? nullptr : Surface::Create(width, height);
+    m_animateCache = width < 1 || height < 1 ? nullptr : Surface::Create(width, height, CacheScale(g));
     return m_animateCache.get();
 }
 

@@ -1,6 +1,6 @@
 #include "toolkit/core/MImageList.h"
 
-#include "toolkit/core/MRender.h"
+#include "toolkit/core/ImageCache.h"
 
 #include <algorithm>
 
@@ -10,7 +10,8 @@ namespace {
 
 std::unique_ptr<_M_IAMGELIST> MakeEntry(const std::filesystem::path& path, int id, int frames) {
     auto entry = std::make_unique<_M_IAMGELIST>();
-    entry->image = MRender::LoadImageFromFile(path);
+    // Icons are small, so their twins are always loaded: the list does not know its window.
+    entry->image = ImageCache::LoadSkinImage(path, 2);
     entry->id = id;
     entry->frames = std::max(frames, 1); // no frames would divide by zero; it is one frame
     entry->path = path;

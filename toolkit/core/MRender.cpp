@@ -137,7 +137,7 @@ void MRender::DrawRightBottomTransition(Graphics& dst, const Surface& src, int x
         for (int i = 0; i < size; ++i) {
             const double keep = std::max(0.0, 1.0 - std::hypot(i, j) / size);
             // Pixels are premultiplied, so fading scales every channel alike.
-            const uint32_t p = src.PixelAt(srcX + i, srcY + j);
+            const uint32_t p = src.PixelAt((srcX + i) * src.Scale(), (srcY + j) * src.Scale());
             uint32_t out = 0;
             for (int shift = 0; shift < 32; shift += 8)
                 out |= uint32_t(((p >> shift) & 0xFF) * keep + 0.5) << shift;

@@ -43,6 +43,8 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     m_fonts.AddGDITempFont(107);
     m_scrollV = 102;
     m_scrollH = 101;
+    // Skin images loaded while the controls are built already get their twins on a scaled screen.
+    m_images.SetScale(GetWindowScale(hwnd));
 }
 
 void PaintManager::OnDestroyMessage(HWND hwnd) {
@@ -221,6 +223,8 @@ void PaintManager::Paint() {
         EndPaint(m_hwnd, &ps);
         return;
     }
+    // The window may have moved to a screen of another scale since the images were loaded.
+    m_images.SetScale(GetWindowScale(m_hwnd));
     // The window keeps one picture of its client size; only the dirty part is painted again.
     const CRect clip = m_layered ? client : IntersectRects(ps.rcPaint, client);
     Graphics g(*surface);

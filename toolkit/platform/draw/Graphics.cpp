@@ -19,6 +19,8 @@ constexpr int kMaxTextExtent = 1 << 20;
 // Cairo gives up on a context for good once it meets a transformation it cannot invert, so
 // scales and sizes smaller than this are treated as empty instead of being passed on.
 constexpr double kTinyScale = 1e-6;
+// From this many device pixels per image pixel on, an image's high-resolution twin is drawn.
+constexpr double kHiDpiMagnification = 1.5;
 
 bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
@@ -299,10 +301,17 @@ void Graphics::DrawImage(const Surface& image, const IntRect& src, const RectF& 
     const RectF target(dst.x + (cut.x - src.x) * sx, dst.y + (cut.y - src.y) * sy, cut.width * sx,
                        cut.height * sy);
 
-    const bool whole = cut == IntRect{0, 0, image.Width(), image.Height()};
-    draw::CairoSurfacePtr source(whole ? cairo_surface_reference(image.CairoSurface())
-                                       : cairo_surface_create_for_rectangle(image.CairoSurface(), cut.x,
-                                                                            cut.y, cut.width, cut.height));
+    // Where every image pixel covers two device pixels or more, the twin of twice the resolution
+    // has the detail the screen can show; its source rectangle is the same one, doubled.
+    const Surface* twin = image.HiDpi();
+    const int k = twin && std::min(sx, sy) * PixelsPerUnit() >= kHiDpiMagnification ? 2 : 1;
+    const Surface& pixels = k == 2 ? *twin : image;
+    const IntRect picked{cut.x * k, cut.y * k, cut.width * k, cut.height * k};
+    const bool whole = picked == IntRect{0, 0, pixels.Width(), pixels.Height()};
+    draw::CairoSurfacePtr source(whole ? cairo_surface_reference(pixels.CairoSurface())
+                                       : cairo_surface_create_for_rectangle(pixels.CairoSurface(), picked.x,
+                                                                            picked.y, picked.width,
+                                                                            picked.height));
     draw::CairoPatternPtr pattern(cairo_pattern_create_for_surface(source.get()));
     cairo_pattern_set_filter(pattern.get(), FilterFor(interpolation));
     // Padding repeats the edge pixels, so scaled edges stay sharp instead of fading out.
@@ -312,9 +321,9 @@ void Graphics::DrawImage(const Surface& image, const IntRect& src, const RectF& 
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
     cairo_translate(cr, target.x, target.y);
-    cairo_scale(cr, sx, sy);
+    cairo_scale(cr, sx / k, sy / k);
     cairo_set_source(cr, pattern.get());
-    cairo_rectangle(cr, 0, 0, cut.width, cut.height);
+    cairo_rectangle(cr, 0, 0, picked.width, picked.height);
     if (alpha == 255) {
         cairo_fill(cr);
     } else {
@@ -337,10 +346,31 @@ void Graphics::CopyImage(const Surface& image, const IntRect& src, int x, int y)
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     const double dx = x + cut.x - src.x, dy = y + cut.y - src.y;
-    cairo_set_source_surface(cr, image.CairoSurface(), dx - cut.x, dy - cut.y);
+    const Surface* twin = image.HiDpi();
+    if (twin && PixelsPerUnit() >= kHiDpiMagnification) {
+        // The twin's pixel (2u, 2v) lies where the image's (u, v) would.
+        draw::CairoPatternPtr pattern(cairo_pattern_create_for_surface(twin->CairoSurface()));
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, 2, 2);
+        cairo_matrix_translate(&matrix, cut.x - dx, cut.y - dy);
+        cairo_pattern_set_matrix(pattern.get(), &matrix);
+        cairo_set_source(cr, pattern.get());
+    } else {
+        cairo_set_source_surface(cr, image.CairoSurface(), dx - cut.x, dy - cut.y);
+    }
     cairo_rectangle(cr, dx, dy, cut.width, cut.height);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+double Graphics::PixelsPerUnit() const {
+    // The context's own scale and the target's device scale (a window surface on a scaled
+    // screen carries one) together; images are drawn axis-aligned, so the x axis tells.
+    double ux = 1, uy = 0;
+    cairo_user_to_device_distance(m_cr.get(), &ux, &uy);
+    double deviceX = 1, deviceY = 1;
+    cairo_surface_get_device_scale(m_target.CairoSurface(), &deviceX, &deviceY);
+    return std::hypot(ux, uy) * deviceX;
 }
 
 PangoLayout* Graphics::PrepareLayout(const std::u16string& text, const Font& font, uint32_t format, int width,

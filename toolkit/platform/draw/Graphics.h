@@ -41,6 +41,9 @@ public:
     Surface& Target() const { return m_target; }
     /// Pixels per logical unit.
     double DeviceScale() const { return m_scale; }
+    /// Device pixels one unit covers now: the device scale, the target's own device scale (a
+    /// window surface on a scaled screen has one) and the current translation and scaling.
+    double PixelsPerUnit() const;
 
     /// Saves clip, translation and antialias setting; Restore brings back the last saved state
     /// (a Restore without a Save does nothing).
@@ -108,13 +111,15 @@ public:
     /// Draws the `src` part of `image` stretched into `dst`, with a constant `alpha` on top of
     /// the image's own per-pixel alpha. Edges sample only inside `src`, so a frame cut from a
     /// strip never bleeds in its neighbour. `src` is cut to the image; empty rectangles draw
-    /// nothing.
+    /// nothing. Where an image pixel covers two device pixels or more and the image has a
+    /// high-resolution twin (Surface::HiDpi), the twin's pixels are drawn instead.
     void DrawImage(const Surface& image, const IntRect& src, const RectF& dst, uint8_t alpha = 255,
                    Interpolation interpolation = Interpolation::Bilinear);
     /// Draws the whole image at its own size with its top-left corner at (x, y).
     void DrawImage(const Surface& image, double x, double y, uint8_t alpha = 255);
     /// Copies the `src` part of `image` unscaled to (x, y), replacing the pixels there alpha
-    /// included (no blending), as a block copy between bitmaps does.
+    /// included (no blending), as a block copy between bitmaps does; from the image's twin on a
+    /// scaled target, as DrawImage.
     void CopyImage(const Surface& image, const IntRect& src, int x, int y);
 
     /// Draws `text` in `rect` with the DT_ flags of `format` (alignment, single line, word break,

@@ -156,7 +156,7 @@ std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
 
 bool Image::Save(const Surface& surface, const std::filesystem::path& path, ImageFormat format) {
     const bool keepAlpha = format == ImageFormat::Png || format == ImageFormat::Ico;
-    const int width = surface.Width(), height = surface.Height();
+    const int width = surface.PixelWidth(), height = surface.PixelHeight();
     draw::PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, width, height));
     if (!pixbuf)
         return false;
@@ -189,6 +189,18 @@ bool Image::Save(const Surface& surface, const std::filesystem::path& path, Imag
 
 const Surface& Image::Frame(int index) const {
     return *m_frames[std::clamp(index, 0, FrameCount() - 1)];
+}
+
+bool Image::AttachHiDpi(std::unique_ptr<Image> twin) {
+    if (!twin || twin->FrameCount() != FrameCount())
+        return false;
+    for (int i = 0; i < FrameCount(); ++i)
+        if (twin->m_frames[i]->Width() != 2 * m_frames[i]->Width() ||
+            twin->m_frames[i]->Height() != 2 * m_frames[i]->Height())
+            return false;
+    for (int i = 0; i < FrameCount(); ++i)
+        m_frames[i]->SetHiDpi(std::move(twin->m_frames[i]));
+    return true;
 }
 
 int Image::FrameDelayMs(int index) const {

@@ -42,6 +42,13 @@ public:
     /// How long frame `index` is shown, in milliseconds; 0 for still images.
     int FrameDelayMs(int index) const;
 
+    /// Takes `twin`, the same picture at twice the resolution, and attaches each of its frames to
+    /// the matching frame here (Surface::SetHiDpi). False, and nothing attached, when the frame
+    /// counts differ or any frame is not exactly twice the size.
+    bool AttachHiDpi(std::unique_ptr<Image> twin);
+    /// Whether a twin is attached.
+    bool HasHiDpi() const { return m_frames.front()->HiDpi() != nullptr; }
+
 private:
     Image() = default;
 

@@ -11,10 +11,15 @@ Surface::~Surface() {
     cairo_surface_destroy(m_surface);
 }
 
-std::unique_ptr<Surface> Surface::Create(int width, int height) {
-    if (width <= 0 || height <= 0)
+std::unique_ptr<Surface> Surface::Create(int width, int height, int scale) {
+    if (width <= 0 || height <= 0 || scale < 1 || scale > 8)
         return nullptr;
-    return Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    auto surface = Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
+    if (surface && scale > 1) {
+        cairo_surface_set_device_scale(surface->m_surface, scale, scale);
+        surface->m_scale = scale;
+    }
+    return surface;
 }
 
 std::unique_ptr<Surface> Surface::Adopt(cairo_surface_t* surface) {
@@ -63,6 +68,14 @@ void Surface::Fill(uint32_t premultipliedArgb) {
             row[x] = premultipliedArgb;
     }
     MarkDirty();
+}
+
+bool Surface::SetHiDpi(std::unique_ptr<Surface> twin) {
+    if (!twin || m_scale != 1 || twin->m_scale != 1 || twin->m_width != 2 * m_width ||
+        twin->m_height != 2 * m_height)
+        return false;
+    m_hiDpi = std::move(twin);
+    return true;
 }
 
 bool Surface::SavePng(const std::filesystem::path& path) const {

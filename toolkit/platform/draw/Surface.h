@@ -15,7 +15,10 @@ namespace tessel {
 class TESSEL_EXPORT Surface {
 public:
     /// Creates a transparent surface; returns null for a size of 0 or less or when memory runs out.
-    static std::unique_ptr<Surface> Create(int width, int height);
+    /// With a `scale` above 1 it holds `scale` pixels per unit each way (a cache for a scaled
+    /// window): Width and Height stay in units, drawing on it and drawing it both work in units,
+    /// and only the pixel accessors see the larger grid.
+    static std::unique_ptr<Surface> Create(int width, int height, int scale = 1);
 
     /// Takes over a Cairo image surface of format ARGB32 (one reference is adopted); null if it is
     /// not one or is in an error state.
@@ -25,17 +28,23 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    /// Size in units (pixels for a surface of scale 1).
+    int Width() const { return m_width / m_scale; }
+    int Height() const { return m_height / m_scale; }
+    /// Pixels per unit, as given to Create.
+    int Scale() const { return m_scale; }
+    /// Size in pixels.
+    int PixelWidth() const { return m_width; }
+    int PixelHeight() const { return m_height; }
     /// Bytes from one row to the next.
     int Stride() const;
 
-    /// The first pixel of row y. Call MarkDirty() after writing pixels directly.
+    /// The first pixel of pixel row y. Call MarkDirty() after writing pixels directly.
     uint32_t* Row(int y);
     const uint32_t* Row(int y) const;
     void MarkDirty();
 
-    /// The premultiplied pixel at (x, y); 0 outside the surface.
+    /// The premultiplied pixel at pixel (x, y); 0 outside the surface.
     uint32_t PixelAt(int x, int y) const;
 
     /// Fills every pixel with one premultiplied value (0 = transparent).
@@ -47,12 +56,21 @@ public:
     /// The Cairo surface, still owned by this object; valid while it lives.
     cairo_surface_t* CairoSurface() const { return m_surface; }
 
+    /// Attaches the same picture at twice the resolution, for screens where a unit is two
+    /// pixels: Graphics draws it in this surface's place wherever that is sharper. The twin must
+    /// be exactly twice as wide and as high; anything else is refused (false, nothing changes).
+    bool SetHiDpi(std::unique_ptr<Surface> twin);
+    /// The attached twin, owned by this surface; null when there is none.
+    const Surface* HiDpi() const { return m_hiDpi.get(); }
+
 private:
     Surface(cairo_surface_t* surface, int width, int height);
 
     cairo_surface_t* m_surface;
-    int m_width;
+    int m_width; // in pixels
     int m_height;
+    int m_scale = 1;
+    std::unique_ptr<Surface> m_hiDpi;
 };
 
 } // namespace tessel
