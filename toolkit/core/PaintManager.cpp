@@ -60,6 +60,7 @@ void PaintManager::DestroyData() {
     KillSystemTimer(kMessageTimer);
     KillSystemTimer(kFadeTimer);
     KillSystemTimer(kProgressTimer);
+    m_inspector.Forget(*this);
     ClearAllControls();
     m_shadow.reset();
     m_images.ClearImgResInfo();
@@ -245,6 +246,7 @@ void PaintManager::Paint() {
     if (m_overlayAlpha > 10 && !m_overlayText.empty())
         PaintOverlay(g);
     EndPaint(m_hwnd, &ps);
+    m_inspector.AfterPaint(*this);
 }
 
 void PaintManager::PaintBackground(Graphics& g, const CRect& client) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/TesselExport.h"
+#include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/FontCache.h"
 #include "toolkit/core/ImageCache.h"
 #include "toolkit/core/MControl.h"
@@ -36,6 +37,8 @@ public:
     static constexpr UINT kFadeTimer = 88;
     static constexpr UINT kProgressTimer = 99;
     static constexpr UINT kAnimationTimer = 6554;
+    /// The control inspector's delayed write.
+    static constexpr UINT kInspectorTimer = 6555;
     /// Control timer ids are taken in turn from 0 to this count minus 1.
     static constexpr UINT kControlTimerIds = 240;
 
@@ -275,6 +278,7 @@ private:
     std::vector<TimerEntry> m_timers;
     std::unique_ptr<MShadow> m_shadow;
     std::recursive_mutex m_timerLock;
+    ControlInspector m_inspector;
 };
 
 } // namespace tessel

@@ -310,6 +310,10 @@ LRESULT PaintManager::OnTimer(UINT id) {
         InvalidateRect(m_caretRect, 0);
         return 1;
     }
+    if (id == kInspectorTimer) {
+        m_inspector.OnTimer(*this);
+        return 1;
+    }
     if (id == kMessageTimer || id == kFadeTimer || id == kProgressTimer) {
         OnOverlayTimer(id);
         return 1;
