@@ -641,12 +641,31 @@ MControl* PaintManager::AddArea(std::unique_ptr<MControl> area) {
 
 MControl* PaintManager::CreateControl(const std::u16string& className, MObject* parent, UINT id,
                                       const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    return AddControl(ControlFactory::Create(className, parent, id, rect, title, visible, enabled));
+    return CreateControl(1, parent, className, id, rect, title, visible, enabled);
 }
 
 MControl* PaintManager::CreateArea(const std::u16string& className, MObject* parent, UINT id,
                                    const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    return AddArea(ControlFactory::Create(className, parent, id, rect, title, visible, enabled));
+    return CreateControl(0, parent, className, id, rect, title, visible, enabled);
+}
+
+MControl* PaintManager::CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                                      const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
+    if (kind != 0 && kind != 1)
+        return nullptr;
+    auto control =
+        ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
+    return kind == 0 ? AddArea(std::move(control)) : AddControl(std::move(control));
+}
+
+std::unique_ptr<MControl> PaintManager::MakeControl(MObject* parent, const std::u16string& className, UINT id,
+                                                    const CRect& rect, const char16_t* title, BOOL visible,
+                                                    BOOL enabled) {
+    auto control =
+        ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
+    if (control)
+        control->SetManager(this);
+    return control;
 }
 
 MControl* PaintManager::GetControl(UINT id) const {

@@ -171,13 +171,23 @@ public:
     MShadow* GetShadow() const { return m_shadow.get(); }
 
     // Lists.
-    /// Makes a control of a registered class with the factory, as a top-level control with
-    /// `parent` as owner of its notifications. Null for an unknown class; owned by the manager.
+    /// The window factory: makes a control of a class the window factory accepts, attaches it
+    /// and appends it to the control list, with `parent` as owner of its notifications. Null for
+    /// a name the window factory does not make; owned by the manager.
     MControl* CreateControl(const std::u16string& className, MObject* parent, UINT id, const CRect& rect,
                             const char16_t* title, BOOL visible, BOOL enabled);
     /// The same into the area list.
     MControl* CreateArea(const std::u16string& className, MObject* parent, UINT id, const CRect& rect,
                          const char16_t* title, BOOL visible, BOOL enabled);
+    /// The same by kind: 0 the area list, 1 the control list. Any other kind creates nothing and
+    /// returns null; MakeControl hands a control to its caller.
+    MControl* CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                            const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled);
+    /// A control made by the window factory and attached to this window but appended to no list:
+    /// the caller owns it. Null as for CreateControl.
+    std::unique_ptr<MControl> MakeControl(MObject* parent, const std::u16string& className, UINT id,
+                                          const CRect& rect, const char16_t* title, BOOL visible,
+                                          BOOL enabled);
     /// Takes ownership of a top-level control (attaching it to this manager); returns it, observing.
     MControl* AddControl(std::unique_ptr<MControl> control);
     MControl* AddArea(std::unique_ptr<MControl> area);
