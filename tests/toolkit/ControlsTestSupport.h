@@ -52,23 +52,27 @@ private:
     PaintManager& m_manager;
 };
 
+/// A data folder of the test's own with an empty images folder, named by QUILLON_DATA_DIR while
+/// it lives. Made before the dialog, whose image cache takes the folder when it is constructed.
+struct TestDataFolder {
+    TestDataFolder()
+        : path(std::filesystem::temp_directory_path() / ("tessel-controls-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "images");
+        setenv("QUILLON_DATA_DIR", path.c_str(), 1);
+    }
+    ~TestDataFolder() {
+        unsetenv("QUILLON_DATA_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 /// A dialog on the headless screen (as CoreTest) with an images folder of its own, into which a
 /// test writes the pictures it needs.
-class ControlsTest : public CoreTest {
+class ControlsTest : private TestDataFolder, public CoreTest {
 protected:
-    void SetUp() override {
-        m_data = std::filesystem::temp_directory_path() / ("tessel-controls-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_data);
-        std::filesystem::create_directories(m_data / "images");
-        setenv("QUILLON_DATA_DIR", m_data.c_str(), 1);
-        CoreTest::SetUp();
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        unsetenv("QUILLON_DATA_DIR");
-        std::filesystem::remove_all(m_data);
-    }
-
     /// Writes images/<name>, `width` x `height`, each pixel (straight ARGB) from `color`.
     void WriteImage(const std::string& name, int width, int height,
                     const std::function<Argb(int x, int y)>& color) {
@@ -77,7 +81,7 @@ protected:
             for (int x = 0; x < width; ++x)
                 surface->Row(y)[x] = Premultiply(color(x, y));
         surface->MarkDirty();
-        ASSERT_TRUE(surface->SavePng(m_data / "images" / name));
+        ASSERT_TRUE(surface->SavePng(path / "images" / name));
     }
     void WriteImage(const std::string& name, int width, int height, Argb color) {
         WriteImage(name, width, height, [color](int, int) { return color; });
@@ -112,7 +116,6 @@ protected:
         return static_cast<T*>(Pm().CreateControl(className, &m_recorder, id, rect, u"", visible, enabled));
     }
 
-    std::filesystem::path m_data;
     Recorder m_recorder{m_dialog.GetPaintManager()};
 };
 
