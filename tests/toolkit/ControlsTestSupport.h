@@ -71,7 +71,7 @@ struct TestDataFolder {
 
 /// A dialog on the headless screen (as CoreTest) with an images folder of its own, into which a
 /// test writes the pictures it needs.
-class ControlsTest : private TestDataFolder, public CoreTest {
+class ControlsTest : protected TestDataFolder, public CoreTest {
 protected:
     /// Writes images/<name>, `width` x `height`, each pixel (straight ARGB) from `color`.
     void WriteImage(const std::string& name, int width, int height,
