@@ -124,8 +124,11 @@ int MScroll::MoveRange(int delta) {
     m_position = free > 0 ? int(int64_t(placed - start) * m_max / free) : 0;
     m_changing = 1;
     UpdateControl(1);
+    // The owner may delete the bar's panel while it handles the move.
+    const std::weak_ptr<int> alive = m_life;
     SendMessageW(NM_SCROLLED, WPARAM(m_position), 0);
-    m_changing = 0;
+    if (!alive.expired())
+        m_changing = 0;
     return applied;
 }
 
@@ -201,7 +204,10 @@ BOOL MScroll::OnControlMouseMove(UINT, CPoint point) {
     if (!m_scrollNeeded)
         return 0;
     if (m_state == 2) {
-        m_anchor += MoveRange(Along(point) - m_anchor);
+        const std::weak_ptr<int> alive = m_life;
+        const int applied = MoveRange(Along(point) - m_anchor);
+        if (!alive.expired())
+            m_anchor += applied;
         return 1;
     }
     if (!m_manager || !m_manager->IsCaptured()) {

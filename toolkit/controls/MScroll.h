@@ -3,6 +3,8 @@
 #include "toolkit/TesselExport.h"
 #include "toolkit/core/MControlFont.h"
 
+#include <memory>
+
 namespace tessel {
 
 /// The base of the two scroll bars. A bar represents a content extent (the maximum range) of
@@ -86,6 +88,8 @@ protected:
     int m_state = 0;
     int m_anchor = -1;
     BOOL m_changing = 0;
+    /// Lives as long as the bar: tells MoveRange whether the bar outlived its own notification.
+    std::shared_ptr<int> m_life = std::make_shared<int>();
 };
 
 /// The vertical bar along a panel's right edge. Its strip has three columns: the track, the thumb
