@@ -72,8 +72,8 @@ void AppendControl(std::string& out, MControl& control, POINT offset, bool paren
     properties.AppendJson(out);
     out += ", \"children\": [";
 
-    // A scrolling control moves its content by what it adds to a point; its scroll bars (ids 1
-    // and 2) stay where they are.
+    // A scrolling control moves its children by what it adds to a point; its scroll bars (ids 1
+    // and 2) and its areas, drawn beneath it, stay where they are.
     CPoint probe{0, 0};
     control.OnMousePointChange(probe);
     const POINT contentOffset{offset.x + probe.x, offset.y + probe.y};
@@ -83,8 +83,8 @@ void AppendControl(std::string& out, MControl& control, POINT offset, bool paren
             if (!first)
                 out += ", ";
             first = false;
-            const bool bar = child->GetControlID() == 1 || child->GetControlID() == 2;
-            AppendControl(out, *child, bar ? offset : contentOffset, visible, areas);
+            const bool fixed = areas || child->GetControlID() == 1 || child->GetControlID() == 2;
+            AppendControl(out, *child, fixed ? offset : contentOffset, visible, areas);
         }
     };
     appendList(control.GetAreas(), true);
