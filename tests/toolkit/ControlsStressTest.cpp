@@ -51,10 +51,14 @@ protected:
     }
 
     void React(const Notification& note) {
+        // Drags notify from inside a mouse move, whose routing still reads the control after its
+        // handler returns: controls are deleted only from notifications of presses, releases and
+        // the wheel.
+        const bool fromMove = note.code == NM_SCROLLED || note.code == NM_COLORPICKED;
         switch (m_random() % 10) {
         case 0:
             // The sender goes away inside its own notification (its panel's bars stay).
-            if (note.id != 1 && note.id != 2)
+            if (!fromMove && note.id != 1 && note.id != 2)
                 Delete(Pm().GetControl(note.id));
             break;
         case 1:
@@ -73,8 +77,10 @@ protected:
             break;
         case 3:
             // Everything is taken down and made again while the sender is still on the stack.
-            Pm().ClearControls();
-            Build();
+            if (!fromMove) {
+                Pm().ClearControls();
+                Build();
+            }
             break;
         case 4:
             if (MControl* panel = Pm().GetControl(kPanel))

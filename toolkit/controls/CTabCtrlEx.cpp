@@ -109,8 +109,10 @@ BOOL CTabCtrlEx::OnControlMouseMove(UINT, CPoint point) {
         return 0;
     const int before = m_hover;
     if (!m_rect.Contains(point)) {
+        // Only on leaving: the strip hears moves over other controls too, whose cursors stay.
+        if (m_hover >= 0)
+            ::tessel::SetCursor(IDC_ARROW);
         m_hover = -1;
-        ::tessel::SetCursor(IDC_ARROW);
     } else if (m_hover < 0 || !GetItemRect(m_hover).Contains({point.x - m_rect.left, point.y - m_rect.top})) {
         m_hover = ItemAt(point);
         ::tessel::SetCursor(m_hover >= 0 ? IDC_HAND : IDC_ARROW);

@@ -7,15 +7,11 @@
 
 namespace tessel {
 
-/// Device pixels per unit of the window a control is shown in; 1 without a window.
-int DeviceScaleOf(const MControl& control);
-
 /// Draws a control through its drawing cache. When the cache is stale, missing or of another
-/// size, it is made anew, transparent, `width` x `height` units at the window's scale (so it stays
-/// sharp on HiDPI screens), and `paint` draws into it in units with the origin at its top-left.
-/// Then the `source` part of the cache (in units) is drawn at the control's top-left corner. The
-/// cache holds only the control's own pixels and is blended over what lies beneath, so it stays
-/// valid when the background changes.
+/// size, it is made anew (UpdateMemDC), transparent, `width` x `height` units, and `paint` draws
+/// into it in units with the origin at its top-left. Then the `source` part of the cache is drawn
+/// at the control's top-left corner. The cache holds only the control's own pixels and is blended
+/// over what lies beneath, so it stays valid when the background changes.
 void DrawCached(MControl& control, Graphics& g, int width, int height, const IntRect& source,
                 const std::function<void(Graphics&)>& paint);
 /// The same with a cache of the control's size, drawn whole.
