@@ -64,8 +64,8 @@ constexpr Row kTable[] = {
     {u"CTabCtrlEx", true, true, false, One},
 };
 
-// Classes whose issues are still open: the buttons, the text entry, the lists, combo boxes and
-// menus, and the keyboard control. Each is checked like the others once it registers.
+// Classes not built yet: the buttons, the text entry, the lists, combo boxes and menus, and the
+// keyboard control. Each is checked like the others once it registers.
 const std::set<std::u16string> kPending = {
     u"MText",         u"MButton",      u"CImageButton", u"CTextButton",    u"CCheckButton", u"CRadioButton",
     u"CSelectButton", u"CColorButton", u"CSpinButton",  u"CSwitchButton",  u"CHelpButton",  u"MEdit",

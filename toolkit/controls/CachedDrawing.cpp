@@ -1,5 +1,7 @@
 #include "toolkit/controls/CachedDrawing.h"
 
+#include "toolkit/core/PaintManager.h"
+
 namespace tessel {
 
 void DrawCached(MControl& control, Graphics& g, int width, int height, const IntRect& source,
@@ -21,6 +23,16 @@ void DrawCached(MControl& control, Graphics& g, int width, int height, const Int
 void DrawCached(MControl& control, Graphics& g, const std::function<void(Graphics&)>& paint) {
     const CRect& r = control.GetRect();
     DrawCached(control, g, r.Width(), r.Height(), {0, 0, r.Width(), r.Height()}, paint);
+}
+
+bool LoadCachedPicture(MControl& control, const std::u16string& fileName, MControlFont::StateImage& picture) {
+    PaintManager* manager = control.GetManager();
+    const ImgResInfo* info = manager ? manager->GetImageCache().AddImgResInfo(fileName, 1) : nullptr;
+    if (!info)
+        return false;
+    picture = {&info->Picture(), info->Picture().Width(), info->height};
+    control.UpdateControl(1);
+    return true;
 }
 
 } // namespace tessel

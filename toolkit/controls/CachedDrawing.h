@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/core/MControl.h"
+#include "toolkit/core/MControlFont.h"
 #include "toolkit/platform/draw/Graphics.h"
 
 #include <functional>
@@ -16,5 +16,9 @@ void DrawCached(MControl& control, Graphics& g, int width, int height, const Int
                 const std::function<void(Graphics&)>& paint);
 /// The same with a cache of the control's size, drawn whole.
 void DrawCached(MControl& control, Graphics& g, const std::function<void(Graphics&)>& paint);
+
+/// Looks a picture of one frame up in the window's image cache into `picture` and repaints the
+/// control; false (the picture kept) without a window or when the file cannot be loaded.
+bool LoadCachedPicture(MControl& control, const std::u16string& fileName, MControlFont::StateImage& picture);
 
 } // namespace tessel

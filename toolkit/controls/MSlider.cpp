@@ -64,23 +64,12 @@ void MSlider::SetThumbSize(int width, int height) {
     UpdateControl(1);
 }
 
-BOOL MSlider::LoadPicture(StateImage& picture, const std::u16string& fileName) {
-    if (!m_manager)
-        return 0;
-    const ImgResInfo* info = m_manager->GetImageCache().AddImgResInfo(fileName, 1);
-    if (!info)
-        return 0;
-    picture = {&info->Picture(), info->Picture().Width(), info->height};
-    UpdateControl(1);
-    return 1;
-}
-
 BOOL MSlider::SetBackGroundImage(const std::u16string& fileName) {
-    return LoadPicture(m_track, fileName);
+    return LoadCachedPicture(*this, fileName, m_track);
 }
 
 BOOL MSlider::SetForeGroundImage(const std::u16string& fileName) {
-    return LoadPicture(m_fill, fileName);
+    return LoadCachedPicture(*this, fileName, m_fill);
 }
 
 int MSlider::SetProgress(int value) {

@@ -57,7 +57,6 @@ private:
     int ThumbX(int position) const;
     void PlaceThumb();
     void SetState(int state);
-    BOOL LoadPicture(StateImage& picture, const std::u16string& fileName);
 
     int m_min = 0;
     int m_max = 10;

@@ -85,25 +85,11 @@ void MProgress::EnableShowText(BOOL on) {
 }
 
 BOOL MProgress::SetBackImage(const std::u16string& fileName) {
-    if (!m_manager)
-        return 0;
-    const ImgResInfo* info = m_manager->GetImageCache().AddImgResInfo(fileName, 1);
-    if (!info)
-        return 0;
-    m_back = {&info->Picture(), info->Picture().Width(), info->height};
-    UpdateControl(1);
-    return 1;
+    return LoadCachedPicture(*this, fileName, m_back);
 }
 
 BOOL MProgress::SetForeImage(const std::u16string& fileName) {
-    if (!m_manager)
-        return 0;
-    const ImgResInfo* info = m_manager->GetImageCache().AddImgResInfo(fileName, 1);
-    if (!info)
-        return 0;
-    m_fore = {&info->Picture(), info->Picture().Width(), info->height};
-    UpdateControl(1);
-    return 1;
+    return LoadCachedPicture(*this, fileName, m_fore);
 }
 
 void MProgress::InspectControl(ControlProperties& properties) const {
