@@ -86,10 +86,13 @@ void CoreTest::SetUp() {
     ASSERT_TRUE(InitPlatform(BackendKind::Headless));
     Screen().SetScreen({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
     Screen().MoveMouse(1900, 1070);
-    ControlFactory::Register(u"TestPicture", [](MObject* parent, UINT id, const CRect& rect,
-                                                const char16_t* title, BOOL visible, BOOL enabled) {
-        return std::make_unique<TestPicture>(parent, id, rect, title, visible, enabled);
-    });
+    // A name is registered once per process; a second registration would be refused.
+    static const bool registered =
+        ControlFactory::Register(u"TestPicture", [](MObject* parent, UINT id, const CRect& rect,
+                                                    const char16_t* title, BOOL visible, BOOL enabled) {
+            return std::make_unique<TestPicture>(parent, id, rect, title, visible, enabled);
+        });
+    ASSERT_TRUE(registered);
     ASSERT_NE(m_dialog.Create(nullptr, u"core test", WS_POPUP | WS_VISIBLE, 0,
                               RECT{kLeft, kTop, kLeft + 400, kTop + 300}),
               nullptr);

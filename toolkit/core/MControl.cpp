@@ -1,5 +1,6 @@
 #include "toolkit/core/MControl.h"
 
+#include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/PaintManager.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
@@ -155,6 +156,16 @@ void MControl::InvalidateRect(const RECT*, BOOL erase) {
         m_manager->Invalidate();
     else
         m_manager->InvalidateRect(m_rect, erase);
+}
+
+void MControl::InspectControl(ControlProperties& properties) const {
+    properties.SetInt("id", m_id);
+    const char16_t* name = GetClassNameW();
+    properties.SetText("class", name ? name : u"");
+    properties.SetRect("rect", m_rect);
+    properties.SetBool("visible", m_visible);
+    properties.SetBool("enabled", m_enabled);
+    properties.SetText("text", u"");
 }
 
 void MControl::SetRect(const CRect& rect) {

@@ -12,6 +12,7 @@
 
 namespace tessel {
 
+class ControlProperties;
 class PaintManager;
 
 /// A position resolved against a span: type 0 from an edge, 1 from the centre, 2 in percent.
@@ -99,6 +100,9 @@ public:
     /// Invalidates the control's rectangle in the window (all of it when layered); nothing
     /// without a manager or window.
     virtual void InvalidateRect(const RECT* rect, BOOL erase);
+    /// Fills what the control inspector shows of it: id, class, rect, visible, enabled and text
+    /// here; subclasses call this first and add their own keys.
+    virtual void InspectControl(ControlProperties& properties) const;
 
     // Geometry and relations.
     /// Stores the rectangle and, when visible, asks to repaint the old and new places.

@@ -1,5 +1,6 @@
 #include "toolkit/core/MControlFont.h"
 
+#include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/Manager.h"
 #include "toolkit/core/PaintManager.h"
 
@@ -63,6 +64,11 @@ void MControlFont::SetControlTitle(const std::u16string& text) {
 
 std::u16string MControlFont::GetControlTitle() const {
     return m_title;
+}
+
+void MControlFont::InspectControl(ControlProperties& properties) const {
+    MControl::InspectControl(properties);
+    properties.SetText("text", GetControlTitle());
 }
 
 void MControlFont::SetTitle(const std::u16string& text) {

@@ -42,6 +42,9 @@ public:
     virtual void SetControlTitle(const std::u16string& text);
     virtual std::u16string GetControlTitle() const;
 
+    /// Adds the title as the inspector's text.
+    void InspectControl(ControlProperties& properties) const override;
+
     /// Stores the title and repaints when visible.
     void SetTitle(const std::u16string& text);
     std::u16string GetTitle() const { return GetControlTitle(); }

@@ -26,7 +26,9 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint point) {
     }
     m_hotChild = nullptr;
 
-    const bool inside = m_rect.Contains(point) && OnCheckMouseResponse(flags, point);
+    // The control's own rectangle is in its parent's coordinates: it is tested with the point as
+    // it arrived, before a scrolled content shifted it.
+    const bool inside = m_rect.Contains(original) && OnCheckMouseResponse(flags, original);
     if (inside && !m_tooltip.empty() && m_manager && m_manager->GetTooltipCtrlID() != m_id)
         SetTooltip(m_tooltip, m_rect);
 
@@ -52,13 +54,15 @@ BOOL MControl::RouteButtonDown(Button button, UINT flags, CPoint point) {
         return 0;
     const CPoint original = point;
     OnMousePointChange(point);
-    m_pressedInside = m_rect.Contains(point);
+    m_pressedInside = m_rect.Contains(original);
     {
         std::lock_guard guard(m_lockB);
         m_hotChild = nullptr;
+        // A child that refuses the point (a page over empty space) lets it reach what lies beneath.
         for (MControl* child : m_children) {
             const CPoint childPoint = PointFor(child, original, point);
-            if (child->PtInRect(childPoint) && child->m_enabled && child->m_responsive)
+            if (child->PtInRect(childPoint) && child->m_enabled && child->m_responsive &&
+                child->OnCheckMouseResponse(flags, childPoint))
                 m_hotChild = child;
         }
     }
@@ -138,7 +142,7 @@ BOOL MControl::OnScroll(UINT kind, UINT direction, CPoint point) {
         if (hot->PtInRect(childPoint) && hot->OnCheckMouseResponse(0, childPoint))
             return hot->OnScroll(kind, direction, childPoint);
     }
-    if (!m_rect.Contains(point))
+    if (!m_rect.Contains(original))
         return 0;
     if (OnControlScroll(kind, direction, point))
         return 1;

@@ -92,6 +92,15 @@ public:
     /// The same into the area list (drawn beneath the controls).
     MControl* CreateArea(const std::u16string& className, UINT id, const CRect& rect,
                          const char16_t* title = u"", BOOL visible = 1, BOOL enabled = 1);
+    /// The window factory with an explicit parent: kind 0 the area list, 1 the control list.
+    MControl* CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                            const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
+        return m_pm.CreateControl(kind, parent, className, id, rect, title, visible, enabled);
+    }
+    MControl* CreateArea(MObject* parent, const std::u16string& className, UINT id, const CRect& rect,
+                         const char16_t* title, BOOL visible, BOOL enabled) {
+        return m_pm.CreateControl(0, parent, className, id, rect, title, visible, enabled);
+    }
     MControl* GetControl(UINT id) const { return m_pm.GetControl(id); }
     const std::vector<MControl*>& GetControls() const { return m_pm.GetControls(); }
     void SetFocusControl(MControl* control) { m_pm.SetFocusControl(control); }

@@ -57,6 +57,15 @@ public:
                             const char16_t* title = u"", BOOL visible = 1, BOOL enabled = 1);
     MControl* CreateArea(const std::u16string& className, UINT id, const CRect& rect,
                          const char16_t* title = u"", BOOL visible = 1, BOOL enabled = 1);
+    /// The window factory with an explicit parent: kind 0 the area list, 1 the control list.
+    MControl* CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                            const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
+        return m_pm.CreateControl(kind, parent, className, id, rect, title, visible, enabled);
+    }
+    MControl* CreateArea(MObject* parent, const std::u16string& className, UINT id, const CRect& rect,
+                         const char16_t* title, BOOL visible, BOOL enabled) {
+        return m_pm.CreateControl(0, parent, className, id, rect, title, visible, enabled);
+    }
     MControl* GetControl(UINT id) const { return m_pm.GetControl(id); }
     BOOL LoadBKImage(const std::u16string& fileName) { return m_pm.LoadBKImage(fileName); }
     void SetBackMode(enumBackMode mode, int border) { m_pm.SetBackMode(mode, border); }

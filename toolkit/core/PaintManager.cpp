@@ -62,6 +62,7 @@ void PaintManager::DestroyData() {
     KillSystemTimer(kMessageTimer);
     KillSystemTimer(kFadeTimer);
     KillSystemTimer(kProgressTimer);
+    m_inspector.Forget(*this);
     ClearAllControls();
     m_shadow.reset();
     m_images.ClearImgResInfo();
@@ -249,6 +250,7 @@ void PaintManager::Paint() {
     if (m_overlayAlpha > 10 && !m_overlayText.empty())
         PaintOverlay(g);
     EndPaint(m_hwnd, &ps);
+    m_inspector.AfterPaint(*this);
 }
 
 void PaintManager::PaintBackground(Graphics& g, const CRect& client) {
@@ -643,12 +645,31 @@ MControl* PaintManager::AddArea(std::unique_ptr<MControl> area) {
 
 MControl* PaintManager::CreateControl(const std::u16string& className, MObject* parent, UINT id,
                                       const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    return AddControl(ControlFactory::Create(className, parent, id, rect, title, visible, enabled));
+    return CreateControl(1, parent, className, id, rect, title, visible, enabled);
 }
 
 MControl* PaintManager::CreateArea(const std::u16string& className, MObject* parent, UINT id,
                                    const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    return AddArea(ControlFactory::Create(className, parent, id, rect, title, visible, enabled));
+    return CreateControl(0, parent, className, id, rect, title, visible, enabled);
+}
+
+MControl* PaintManager::CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                                      const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
+    if (kind != 0 && kind != 1)
+        return nullptr;
+    auto control =
+        ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
+    return kind == 0 ? AddArea(std::move(control)) : AddControl(std::move(control));
+}
+
+std::unique_ptr<MControl> PaintManager::MakeControl(MObject* parent, const std::u16string& className, UINT id,
+                                                    const CRect& rect, const char16_t* title, BOOL visible,
+                                                    BOOL enabled) {
+    auto control =
+        ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
+    if (control)
+        control->SetManager(this);
+    return control;
 }
 
 MControl* PaintManager::GetControl(UINT id) const {

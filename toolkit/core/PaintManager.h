@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/TesselExport.h"
+#include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/FontCache.h"
 #include "toolkit/core/ImageCache.h"
 #include "toolkit/core/MControl.h"
@@ -36,6 +37,8 @@ public:
     static constexpr UINT kFadeTimer = 88;
     static constexpr UINT kProgressTimer = 99;
     static constexpr UINT kAnimationTimer = 6554;
+    /// The control inspector's delayed write.
+    static constexpr UINT kInspectorTimer = 6555;
     /// Control timer ids are taken in turn from 0 to this count minus 1.
     static constexpr UINT kControlTimerIds = 240;
 
@@ -168,13 +171,23 @@ public:
     MShadow* GetShadow() const { return m_shadow.get(); }
 
     // Lists.
-    /// Makes a control of a registered class with the factory, as a top-level control with
-    /// `parent` as owner of its notifications. Null for an unknown class; owned by the manager.
+    /// The window factory: makes a control of a class the window factory accepts, attaches it
+    /// and appends it to the control list, with `parent` as owner of its notifications. Null for
+    /// a name the window factory does not make; owned by the manager.
     MControl* CreateControl(const std::u16string& className, MObject* parent, UINT id, const CRect& rect,
                             const char16_t* title, BOOL visible, BOOL enabled);
     /// The same into the area list.
     MControl* CreateArea(const std::u16string& className, MObject* parent, UINT id, const CRect& rect,
                          const char16_t* title, BOOL visible, BOOL enabled);
+    /// The same by kind: 0 the area list, 1 the control list. Any other kind creates nothing and
+    /// returns null; MakeControl hands a control to its caller.
+    MControl* CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
+                            const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled);
+    /// A control made by the window factory and attached to this window but appended to no list:
+    /// the caller owns it. Null as for CreateControl.
+    std::unique_ptr<MControl> MakeControl(MObject* parent, const std::u16string& className, UINT id,
+                                          const CRect& rect, const char16_t* title, BOOL visible,
+                                          BOOL enabled);
     /// Takes ownership of a top-level control (attaching it to this manager); returns it, observing.
     MControl* AddControl(std::unique_ptr<MControl> control);
     MControl* AddArea(std::unique_ptr<MControl> area);
@@ -275,6 +288,7 @@ private:
     std::vector<TimerEntry> m_timers;
     std::unique_ptr<MShadow> m_shadow;
     std::recursive_mutex m_timerLock;
+    ControlInspector m_inspector;
 };
 
 } // namespace tessel

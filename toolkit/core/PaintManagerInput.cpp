@@ -163,9 +163,10 @@ LRESULT PaintManager::OnMouseMove(UINT flags, CPoint point) {
         for (size_t i = 0; i < m_controls.size(); ++i) {
             MControl* control = m_controls[i];
             control->OnMouseMove(flags, point);
-            // The move may have deleted controls; check the slot again.
+            // The move may have deleted controls; check the slot again. A control that refuses the
+            // point (a page over empty space) leaves it to what lies beneath.
             if (i < m_controls.size() && m_controls[i] == control && control->PtInRect(point) &&
-                control->GetRresponse())
+                control->GetRresponse() && control->OnCheckMouseResponse(flags, point))
                 hover = control;
         }
     }
@@ -308,6 +309,10 @@ LRESULT PaintManager::OnTimer(UINT id) {
     if (id == kCaretTimer) {
         m_caretPhase = !m_caretPhase;
         InvalidateRect(m_caretRect, 0);
+        return 1;
+    }
+    if (id == kInspectorTimer) {
+        m_inspector.OnTimer(*this);
         return 1;
     }
     if (id == kMessageTimer || id == kFadeTimer || id == kProgressTimer) {

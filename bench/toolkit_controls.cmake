@@ -1,0 +1,2 @@
+# Toolkit controls: one scroll step of a record list with few and with many rows.
+quillon_add_benchmark(toolkit_controls_bench SOURCES ToolkitControlsBench.cpp LIBS tessel quillon_base)
