@@ -61,11 +61,16 @@ DeviceMainDlg::~DeviceMainDlg() {
     m_visualizer.Shutdown();
 }
 
-HWND DeviceMainDlg::CreateMainWindow() {
-    const HWND hwnd = Create(nullptr, kCaption, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+HWND DeviceMainDlg::CreateMainWindow(WindowStart start) {
+    const DWORD shown = start == WindowStart::Shown ? WS_VISIBLE : 0;
+    const HWND hwnd = Create(nullptr, kCaption, WS_POPUP | shown | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
                              RECT{0, 0, kWidth, kHeight});
-    if (hwnd)
-        CenterWindow();
+    if (!hwnd)
+        return nullptr;
+    // Placed before it is first shown, so that restoring a minimised start brings it up centred.
+    CenterWindow();
+    if (start == WindowStart::Minimized)
+        ShowWindow(SW_SHOWMINNOACTIVE);
     return hwnd;
 }
 

@@ -83,8 +83,13 @@ public:
     explicit DeviceMainDlg(Setup setup);
     ~DeviceMainDlg() override;
 
-    /// Creates the window (caption, 1200 x 800 popup) and centres it; null on failure.
-    tessel::HWND CreateMainWindow();
+    /// How the window first appears: shown, or minimised (a start with the session).
+    enum class WindowStart { Shown, Minimized };
+
+    /// Creates the window (caption, 1200 x 800 popup), centres it and shows it as asked; null on
+    /// failure. A minimised window is never shown at full size first; the keyboard's event keys
+    /// work all the same.
+    tessel::HWND CreateMainWindow(WindowStart start = WindowStart::Shown);
 
     /// A hot-plug event of one interface, from any thread (the hot-plug monitor's, the simulated
     /// keyboard's): queued for the UI thread.

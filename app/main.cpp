@@ -6,16 +6,19 @@
 #include "app/SimControlChannel.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/ProgramPaths.h"
 #include "device/HidapiTransport.h"
 #include "device/HotplugMonitor.h"
 #include "device/sim/SimKeyboard.h"
 #include "model/ConfigIni.h"
 #include "model/Language.h"
 #include "music/PulseAudioCapture.h"
+#include "platform/Autostart.h"
 #include "platform/DataFolder.h"
 #include "platform/LanguageSetting.h"
 #include "platform/LinuxDesktopServices.h"
 #include "platform/SingleInstance.h"
+#include "toolkit/core/ImageCache.h"
 #include "toolkit/core/Manager.h"
 #include "toolkit/core/Tessel.h"
 #include "toolkit/platform/Backend.h"
@@ -27,7 +30,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -37,31 +42,60 @@ enum class KeyboardSource { Real, Simulated, SimulatedIfAbsent };
 struct Options {
     KeyboardSource source = KeyboardSource::Real;
     bool headless = false;
+    bool minimized = false;
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: quillon [--simulate | --simulate-if-absent] [--headless]\n"
+    std::fprintf(out, "Usage: quillon [OPTION]...\n"
+                      "The configuration program of the Quenby Z9 keyboard.\n"
+                      "\n"
+                      "  --minimized           start with the window minimised (the autostart entry\n"
+                      "                        passes it); the keyboard's program, website and text\n"
+                      "                        keys work as usual\n"
                       "  --simulate            run against the simulated keyboard\n"
                       "  --simulate-if-absent  use the simulated keyboard when no keyboard is plugged in\n"
-                      "  --headless            run without a display (the window stays in memory)\n");
+                      "  --headless            run without a display (the window stays in memory)\n"
+                      "  -h, --help            show this help and exit\n"
+                      "  --version             show the version and exit\n"
+                      "\n"
+                      "A second start brings the running copy's window forward and exits.\n"
+                      "\n"
+                      "Files:\n"
+                      "  <Documents>/Quenby Z9 Driver Files/db/  the profile database\n"
+                      "  $XDG_CONFIG_HOME/quillon/settings.ini   the interface language\n"
+                      "\n"
+                      "Environment:\n"
+                      "  QUILLON_DOCUMENTS_DIR   the Documents folder to use instead of the XDG one\n"
+                      "  QUILLON_DATA_DIR        the folder holding config.ini, images/ and fonts/\n"
+                      "  QUILLON_SIM_CONTROL     with --simulate: a FIFO taking plug, unplug,\n"
+                      "                          \"event <kind> <id>\", \"silent on|off\", \"delay <ms>\"\n"
+                      "  QUILLON_SIM_TRANSCRIPT  with --simulate: a file that gets every report sent\n"
+                      "  TESSEL_BACKEND=headless the same as --headless\n"
+                      "  TESSEL_INSPECT_DIR      a folder where every window describes its controls\n");
 }
 
 // Returns the exit status to end with, or -1 to run.
 int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) {
+        const std::string_view option = argv[i];
+        if (option == "--simulate") {
             options.source = KeyboardSource::Simulated;
-        } else if (std::strcmp(argv[i], "--simulate-if-absent") == 0) {
+        } else if (option == "--simulate-if-absent") {
             if (options.source != KeyboardSource::Simulated)
                 options.source = KeyboardSource::SimulatedIfAbsent;
-        } else if (std::strcmp(argv[i], "--headless") == 0) {
+        } else if (option == "--headless") {
             options.headless = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        } else if (option == platform::kMinimizedOption) {
+            options.minimized = true;
+        } else if (option == "--help" || option == "-h") {
             PrintUsage(stdout);
             return 0;
+        } else if (option == "--version") {
+            std::printf("quillon %s\n", QUILLON_VERSION);
+            return 0;
         } else {
-            std::fprintf(stderr, "quillon: unknown option %s\n", argv[i]);
-            PrintUsage(stderr);
+            std::fprintf(stderr, "quillon: %s '%s'\nTry 'quillon --help' for the options.\n",
+                         option.starts_with('-') ? "unknown option" : "unexpected argument", argv[i]);
             return 2;
         }
     }
@@ -133,6 +167,12 @@ int main(int argc, char** argv) {
     const std::u16string dataFolder = platform::DataFolder();
     platform::CreateFolderPath(dataFolder + u"db"); // the store reports its own failure
 
+    // A misplaced install shows here first, rather than as blank windows.
+    base::LogInfo("app", "program data from " + base::ProgramDataDir().string());
+    std::error_code error;
+    if (const auto images = tessel::ImageCache::ImagesFolder(); !std::filesystem::is_directory(images, error))
+        base::LogWarning("app",
+                         "no images folder at " + images.string() + ": the windows lack their pictures");
     model::ConfigIni config = model::ConfigIni::Load(model::ConfigIni::DefaultPath());
     const std::u16string vendorText = config.GetText(model::config::kVid);
     const std::u16string productText = config.GetText(model::config::kPid);
@@ -214,14 +254,15 @@ int main(int argc, char** argv) {
             simulated->SetDeviceChangeCallback({});
     });
 
-    if (!window.CreateMainWindow()) {
+    if (!window.CreateMainWindow(options.minimized ? app::DeviceMainDlg::WindowStart::Minimized
+                                                   : app::DeviceMainDlg::WindowStart::Shown)) {
         std::fprintf(stderr, "quillon: the main window could not be created\n");
         return 1;
     }
     watcher.Start();
     base::LogInfo("app", std::string("running (Tessel ") + tessel::Version() + ", " +
                              tessel::CurrentBackend().Name() + ")");
-    window.ShowModal(tessel::SW_SHOW);
+    window.ShowModal(options.minimized ? tessel::SW_SHOWMINNOACTIVE : tessel::SW_SHOW);
     base::LogInfo("app", "ended");
     return 0;
 }

@@ -66,7 +66,7 @@ bool EnableAutostart(const std::string& executablePath, const std::string& entry
                               "Name=Quenby Z9 Driver\n"
                               "Comment=Configures the keyboard's keys and lighting\n"
                               "Exec=" +
-                              exec +
+                              exec + " " + std::string(kMinimizedOption) +
                               "\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n";

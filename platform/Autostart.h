@@ -4,8 +4,12 @@
 #include <string_view>
 
 // Starting with the session: an XDG autostart entry, $XDG_CONFIG_HOME/autostart/quillon.desktop,
-// whose Exec line starts the program. It exists only while the option is ticked.
+// whose Exec line starts the program minimised. It exists only while the option is ticked.
 namespace platform {
+
+/// The program's option to start with its window minimised, which the entry passes: a session
+/// start should not put the full window in front of the user.
+inline constexpr std::string_view kMinimizedOption = "--minimized";
 
 /// The entry's path for the current user.
 std::string AutostartEntryPath();
@@ -16,8 +20,8 @@ std::string AutostartEntryPath();
 /// (a line break would end the line and could add keys of its own).
 std::string DesktopExecValue(std::string_view executablePath);
 
-/// Writes the entry for the executable (atomically, creating the folder); false when the path
-/// is refused or the file cannot be written.
+/// Writes the entry that starts the executable minimised ("--minimized"), atomically and creating
+/// the folder; false when the path is refused or the file cannot be written.
 bool EnableAutostart(const std::string& executablePath, const std::string& entryPath = AutostartEntryPath());
 
 /// Removes the entry; true when none is left.

@@ -1,3 +1,4 @@
+#include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "platform/LanguageSetting.h"
@@ -127,6 +128,56 @@ TEST_F(MainWindowTest, EventReportStartsTheProgramOnceAndAnUnknownIdDoesNothing)
     ASSERT_TRUE(PumpUntil([&] { return !desktop.GetCalls().empty(); }));
     PumpMessages();
     EXPECT_EQ(desktop.GetCalls(), (std::vector<std::string>{"start /usr/bin/true"}));
+}
+
+// A start with the session: the window is minimised from the first, the keys that run on the
+// computer work all the while without bringing it up, and a second start restores it centred.
+TEST_F(MainWindowTest, MinimisedStartRunsTheComputerSideKeysAndRestoresCentred) {
+    windowStart = app::DeviceMainDlg::WindowStart::Minimized;
+    Build();
+    const tessel::HWND hwnd = window->GetSafeHwnd();
+    EXPECT_TRUE(tessel::IsIconic(hwnd));
+    RunQueued();
+
+    struct Case {
+        int type;
+        std::u16string description, parameter;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {model::kFunctionProgram, u"true", u"/usr/bin/true", {"start /usr/bin/true"}},
+        {model::kFunctionWebsite, u"example.org", u"", {"open https://www.example.org"}},
+        {model::kFunctionText,
+         u"hello",
+         u"",
+         {"clipboard hello", "key 17", "key 86", "key 86", "key 17", "clear"}},
+    };
+    store::ProfileStore& store = window->GetStore();
+    std::vector<int> ids;
+    for (const Case& c : cases) {
+        ids.push_back(store.AddOtherData(c.description, c.parameter, c.type));
+        store::KeyAssignment key = Key(0, 20 + c.type, c.type, ids.back());
+        key.profile = store.GetCurrentProfileId();
+        store.SaveKeyAssignment(key);
+    }
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].type);
+        expected.insert(expected.end(), cases[i].calls.begin(), cases[i].calls.end());
+        keyboard.SendEventReport(0x50, static_cast<uint8_t>(ids[i]));
+        ASSERT_TRUE(PumpUntil([&] { return desktop.GetCalls().size() >= expected.size(); }));
+        EXPECT_EQ(desktop.GetCalls(), expected);
+        EXPECT_TRUE(tessel::IsIconic(hwnd));
+    }
+
+    window->PostFromAnyThread(app::kMsgRaise);
+    PumpMessages();
+    EXPECT_FALSE(tessel::IsIconic(hwnd));
+    tessel::RECT rect{}, work = tessel::GetWorkArea(hwnd);
+    tessel::GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.Width(), app::DeviceMainDlg::kWidth);
+    EXPECT_LE(std::abs((rect.left - work.left) - (work.right - rect.right)), 1);
+    EXPECT_LE(std::abs((rect.top - work.top) - (work.bottom - rect.bottom)), 1);
 }
 
 TEST_F(MainWindowTest, DamagedDatabaseIsToldOnceWithWhereItLies) {

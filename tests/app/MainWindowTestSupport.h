@@ -113,8 +113,11 @@ protected:
         keyboard.SetDeviceChangeCallback([this](device::DeviceChange change, const std::string& name) {
             window->PostDeviceChange(change, name);
         });
-        ASSERT_TRUE(window->CreateMainWindow());
-        tessel::ShowWindow(window->GetSafeHwnd(), tessel::SW_SHOW);
+        ASSERT_TRUE(window->CreateMainWindow(windowStart));
+        // As the program's modal run shows it.
+        tessel::ShowWindow(window->GetSafeHwnd(), windowStart == app::DeviceMainDlg::WindowStart::Minimized
+                                                      ? tessel::SW_SHOWMINNOACTIVE
+                                                      : tessel::SW_SHOW);
     }
     /// Runs worker cycles until nothing is queued (manual worker).
     void RunQueued() {
@@ -134,6 +137,7 @@ protected:
     std::vector<std::string> messages;
     std::string settingsPath;
     app::DeviceMainDlg::WorkerMode workerMode;
+    app::DeviceMainDlg::WindowStart windowStart = app::DeviceMainDlg::WindowStart::Shown;
     std::unique_ptr<app::DeviceMainDlg> window;
 };
 

@@ -2,12 +2,12 @@
 # The program itself under a private Xvfb with the simulated keyboard: the first start on a
 # clean account, one copy per user (a second start raises the first and exits 0; a crashed
 # first copy does not block the next; junk on the socket changes nothing), the ending by signal,
-# and the refusal to run without a display.
+# the refusal to run without a display, and a minimised start.
 # Usage: shell_e2e.sh <quillon binary>
 set -uo pipefail
 demo="$1"
 source "$(dirname "$0")/../toolkit/demo_e2e_lib.sh"
-require_tools Xvfb xdotool xwininfo sqlite3 python3
+require_tools Xvfb xdotool xwininfo xprop sqlite3 python3
 
 start_private_xvfb 130 139
 
@@ -134,4 +134,20 @@ status=$?
 demo_pid=""
 [ $status -eq 0 ] || fail "exit status $status after the restart"
 echo "ok: a crashed copy does not block the next"
+
+# A start with the session (--minimized, as the autostart entry passes it): the window is mapped
+# iconic from the first, so a window manager never shows it at full size.
+: >"$work/out"
+"$demo" --simulate --minimized >>"$work/out" 2>&1 &
+demo_pid=$!
+wait_for_log "app: running"
+for _ in $(seq 50); do [ -n "$(window_ids)" ] && break; sleep 0.1; done
+hints=$(xprop -id "$(window_ids)" WM_HINTS)
+grep -q "Initial state is Iconic State" <<<"$hints" || fail "--minimized: the window was mapped as $hints"
+kill -TERM "$demo_pid"
+wait "$demo_pid"
+status=$?
+demo_pid=""
+[ $status -eq 0 ] || fail "exit status $status after a minimised start"
+echo "ok: a minimised start is mapped iconic"
 echo "shell e2e passed on $DISPLAY"

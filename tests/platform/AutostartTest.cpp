@@ -33,7 +33,8 @@ protected:
 };
 
 // Starts the entry the way a session does, through GLib's desktop-entry code, and returns the
-// path the started program was run as ($0 of the script), or empty when nothing ran.
+// path the started program was run as and its arguments ("$0 $*" of the script), or empty when
+// nothing ran.
 std::string LaunchedPath(const std::string& entryPath, const fs::path& marker) {
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entryPath.c_str());
     if (!info)
@@ -55,28 +56,32 @@ std::string LaunchedPath(const std::string& entryPath, const fs::path& marker) {
     return text.str();
 }
 
-// The one argument of the entry's Exec line as a launcher reads it: GLib's key-file parser for the
-// string value, its shell-quoting parser for the argument, then "%%" as a literal '%'. Empty
-// when the line is not exactly one argument or keeps a field code.
-std::string ExecArgument(const std::string& entryPath) {
+// The arguments of the entry's Exec line as a launcher reads them: GLib's key-file parser for the
+// string value, its shell-quoting parser for the arguments, then "%%" as a literal '%'. A field
+// code left in an argument gives a note in its place.
+std::vector<std::string> ExecArguments(const std::string& entryPath) {
     GKeyFile* file = g_key_file_new();
-    std::string result;
+    std::vector<std::string> result;
     if (g_key_file_load_from_file(file, entryPath.c_str(), G_KEY_FILE_NONE, nullptr)) {
         gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
         gint argc = 0;
         gchar** argv = nullptr;
-        if (exec && g_shell_parse_argv(exec, &argc, &argv, nullptr) && argc == 1) {
-            const std::string raw = argv[0];
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] != '%') {
-                    result += raw[i];
-                } else if (i + 1 < raw.size() && raw[i + 1] == '%') {
-                    result += '%';
-                    ++i;
-                } else {
-                    result = "(a field code was left: " + raw + ")";
-                    break;
+        if (exec && g_shell_parse_argv(exec, &argc, &argv, nullptr)) {
+            for (gint a = 0; a < argc; ++a) {
+                const std::string raw = argv[a];
+                std::string argument;
+                for (size_t i = 0; i < raw.size(); ++i) {
+                    if (raw[i] != '%') {
+                        argument += raw[i];
+                    } else if (i + 1 < raw.size() && raw[i + 1] == '%') {
+                        argument += '%';
+                        ++i;
+                    } else {
+                        argument = "(a field code was left: " + raw + ")";
+                        break;
+                    }
                 }
+                result.push_back(argument);
             }
         }
         g_strfreev(argv);
@@ -95,17 +100,17 @@ TEST_F(AutostartTest, AwkwardPathsStartTheExactExecutable) {
         SCOPED_TRACE(name);
         const fs::path program = folder / name / "quillon";
         fs::create_directories(program.parent_path());
-        std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$0\" > \"$QUILLON_AUTOSTART_MARKER\"\n";
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s %s' \"$0\" \"$*\" > \"$QUILLON_AUTOSTART_MARKER\"\n";
         fs::permissions(program, fs::perms::owner_all);
         fs::remove(marker);
 
         ASSERT_TRUE(platform::EnableAutostart(program.string(), entry));
         EXPECT_TRUE(platform::IsAutostartEnabled(entry));
-        EXPECT_EQ(ExecArgument(entry), program.string());
+        EXPECT_EQ(ExecArguments(entry), (std::vector<std::string>{program.string(), "--minimized"}));
         // GLib's launcher looks the program up by the Exec argument before it turns "%%" into
         // '%', so it refuses a path with a '%' in it; every other path it starts as it is.
         if (program.string().find('%') == std::string::npos) {
-            EXPECT_EQ(LaunchedPath(entry, marker), program.string());
+            EXPECT_EQ(LaunchedPath(entry, marker), program.string() + " --minimized");
         }
     }
 }

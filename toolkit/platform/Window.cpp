@@ -500,9 +500,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-        setVisible(true);
-        if (!window->minimized) {
+        if (window->minimized) {
+            setVisible(true);
+        } else {
+            // Marked before it is shown, so that a hidden window shown minimised is never shown at
+            // full size first (the native window is mapped minimised).
             window->minimized = true;
+            setVisible(true);
             ActivateSuccessor(window);
             resize(window->rect, SIZE_MINIMIZED);
         }

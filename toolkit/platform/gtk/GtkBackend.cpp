@@ -397,10 +397,13 @@ public:
             gtk_widget_hide(native->widget);
             return;
         }
-        gtk_widget_show(native->widget);
+        // Iconified before the first showing, GTK maps the window in the iconic state instead of
+        // showing it at full size and minimising it afterwards.
         if (window.minimized) {
             gtk_window_iconify(gtkWindow);
-        } else {
+        }
+        gtk_widget_show(native->widget);
+        if (!window.minimized) {
             gtk_window_deiconify(gtkWindow);
         }
         if (window.maximized) {
