@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
+// The data folder relative to the folder of the installed executable, from the install layout
+// (bin and share/quillon under one prefix unless configured otherwise).
+#ifndef QUILLON_INSTALLED_DATA_DIR
+#define QUILLON_INSTALLED_DATA_DIR "../share/quillon"
+#endif
+
 namespace base {
 
 std::filesystem::path ExecutableDir() {
@@ -16,11 +22,13 @@ std::filesystem::path ExecutableDir() {
 std::filesystem::path ProgramDataDir() {
     if (const char* overridden = std::getenv("QUILLON_DATA_DIR"); overridden && *overridden)
         return overridden;
-    auto exeDir = ExecutableDir();
+    const auto executableDir = ExecutableDir();
+    if (executableDir.empty())
+        return {};
     std::error_code error;
-    if (std::filesystem::exists(exeDir / "config.ini", error))
-        return exeDir;
-    return exeDir.parent_path() / "share" / "quillon";
+    if (std::filesystem::exists(executableDir / "config.ini", error))
+        return executableDir;
+    return (executableDir / QUILLON_INSTALLED_DATA_DIR).lexically_normal();
 }
 
 } // namespace base
