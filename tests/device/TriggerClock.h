@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/Clock.h"
+
+#include <functional>
+#include <mutex>
+#include <utility>
+
+namespace synctest {
+
+/// A manual clock that runs an action once, on the first sleep that reaches a given time, so a
+/// test can change things in the middle of a procedure (a stop, a profile switch) at an exact
+/// point of its exchanges.
+class TriggerClock : public base::ManualClock {
+public:
+    using base::ManualClock::ManualClock;
+    void At(uint64_t ms, std::function<void()> action) {
+        std::lock_guard lock(m_mutex);
+        m_at = ms;
+        m_action = std::move(action);
+    }
+    void SleepMs(uint32_t milliseconds) override {
+        base::ManualClock::SleepMs(milliseconds);
+        std::function<void()> action;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_action && NowMs() >= m_at)
+                action = std::exchange(m_action, nullptr);
+        }
+        if (action)
+            action();
+    }
+
+private:
+    std::mutex m_mutex;
+    uint64_t m_at = 0;
+    std::function<void()> m_action;
+};
+
+} // namespace synctest
