@@ -435,9 +435,13 @@ void XmlDocument::MoveSubtree(uint32_t root, uint32_t delta) {
 
 bool XmlDocument::AppendElement(std::u16string_view name) {
     uint32_t parent = m_current != 0 ? m_elements[m_current].parent : m_parent;
-    // What is written must read back, so the element bound of parsing holds here too.
+    // What is written must read back, so the bounds of parsing hold here too.
+    size_t depth = 1;
+    for (uint32_t above = parent; above != 0 && depth <= kMaxDepth; above = m_elements[above].parent) {
+        ++depth;
+    }
     if (!IsName(name) || m_elements[parent].form == Form::Unended || m_elements.size() > kMaxElements ||
-        m_text.size() + 2 * name.size() + 16 > kMaxTextLength) {
+        depth > kMaxDepth || m_text.size() + 2 * name.size() + 16 > kMaxTextLength) {
         return false;
     }
     std::u16string added = u"<" + std::u16string(name) + u"/>\r\n";

@@ -295,8 +295,9 @@ TEST_F(ProfileSwitchTest, ProfileChosenWhileUnpluggedIsWrittenNotReconciled) {
 
 TEST_F(ProfileSwitchTest, ProfileChosenDuringTheFirstReadIsWrittenNotReconciled) {
     Connect();
-    // Half a second into reading the keyboard's tables the user picks profile 2.
-    clock.At(clock.NowMs() + 500, [&] { Choose(2); });
+    // Five chunks into reading the keyboard's table (the worker pauses 8 ms after each), the user
+    // picks profile 2.
+    workerClock.At(workerClock.NowMs() + 5 * 8, [&] { Choose(2); });
     worker.QueueTask(DeviceTask::InitialSync);
     RunQueued();
     EXPECT_TRUE(worker.IsSynchronised());

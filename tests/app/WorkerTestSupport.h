@@ -40,8 +40,8 @@ protected:
     }
 
     TempDataFolder folder;
-    TriggerClock clock;
-    base::ManualClock workerClock;
+    base::ManualClock clock;
+    TriggerClock workerClock;
     device::sim::SimKeyboard keyboard{clock, kVid, kPid};
     store::ProfileStore store;
     RecordingPages pages;

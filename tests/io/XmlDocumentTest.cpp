@@ -315,6 +315,16 @@ TEST(XmlDocumentTest, ElementCountDepthAndAttributesAreBounded) {
         EXPECT_EQ(document.SetText(c.text), c.wellFormed);
         EXPECT_EQ(document.GetResultLog().Has("limit_exceeded"), !c.wellFormed);
     }
+
+    // Writing keeps to the same bounds, so what is written reads back.
+    XmlDocument written;
+    written.SetText(deep(XmlDocument::kMaxDepth));
+    while (written.NextElement() && written.EnterElement()) {
+    }
+    EXPECT_FALSE(written.AppendElement(u"b")); // below the deepest element
+    written.SetText(flat(XmlDocument::kMaxElements));
+    ASSERT_TRUE(written.NextElement());
+    EXPECT_FALSE(written.AppendElement(u"b"));
 }
 
 } // namespace
