@@ -16,12 +16,22 @@ DeviceWorker::DeviceWorker(device::DeviceConnection& connection, store::ProfileS
 
 DeviceWorker::~DeviceWorker() {
     // The cycle uses the members that die with this object, so a thread that did not end within
-    // the second must still be waited for here.
-    if (!Stop())
+    // the second must still be waited for here. That wait is short as well: every wait of a cycle
+    // ends at the stop request, which leaves at most one exchange, one store operation and a
+    // fast end command to finish.
+    if (!Stop()) {
+        base::LogWarning("worker", "the worker did not stop within a second; waiting for it");
         Join();
+    }
 }
 
 bool DeviceWorker::Start() {
+    if (IsRunning())
+        return false;
+    // A thread that outlived a Stop must end first, while the stop request still cuts its
+    // procedure short; cleared before, the request would let that procedure run on at full
+    // length and this call wait for all of it.
+    Join();
     m_sync.SetStopRequested(false);
     return CThreadBasic::Start(kIntervalMs, Loop::Yes);
 }
@@ -61,12 +71,19 @@ bool DeviceWorker::HasWork() {
 }
 
 void DeviceWorker::RunSynchronisation() {
-    if (m_synchronised)
-        return;
-    // Only a synchronisation that read the keyboard counts: after one that found no keyboard or
-    // lost chunks, the next arrival tries again.
-    if (m_sync.FullSynchronisation())
+    if (!m_synchronised) {
+        // Only a synchronisation that read the keyboard counts: after one that found no keyboard
+        // or lost chunks, the next arrival tries again.
+        if (!m_sync.FullSynchronisation())
+            return;
         m_synchronised = true;
+    }
+    // A profile chosen while the keyboard was away (its key-map task was dropped) or during the
+    // read has not reached the keyboard yet. (Without a record of what the keyboard holds, as
+    // after a reset, nothing is written before the user changes something.)
+    const int held = m_store.GetDeviceProfile();
+    if (m_connection.GetDeviceIndex() != -1 && held > 0 && held != m_store.GetCurrentProfileId())
+        QueueTask(DeviceTask::KeyMap);
 }
 
 void DeviceWorker::Cycle() {

@@ -4,6 +4,7 @@
 #include "device/HidReport.h"
 #include "device/HidTransport.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,8 +74,10 @@ public:
     /// index names no open interface.
     bool SendReport(HidReport& report, int index);
 
-    /// SendReport preceded by a drain of stale replies, for the read commands.
-    bool QueryReport(HidReport& report, int index);
+    /// SendReport preceded by a drain of stale replies, for the read commands. When `stop` is
+    /// given and becomes true, the drain ends and the query fails without writing: a keyboard
+    /// that keeps sending would otherwise hold the drain for seconds.
+    bool QueryReport(HidReport& report, int index, const std::atomic<bool>* stop = nullptr);
 
     /// One write and one short read, without the ladder, for streamed colours.
     bool SendReportFast(HidReport& report, int index);

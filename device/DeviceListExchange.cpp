@@ -80,19 +80,24 @@ bool DeviceList::SendReport(HidReport& report, int index) {
     return Ladder(*connection, report);
 }
 
-bool DeviceList::QueryReport(HidReport& report, int index) {
+bool DeviceList::QueryReport(HidReport& report, int index, const std::atomic<bool>* stop) {
     std::lock_guard lock(m_mutex);
     HidConnection* connection = Connection(index);
     if (!connection)
         return false;
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     m_clock.SleepMs(10);
     report.SetChecksum();
     // Late replies of earlier exchanges are read and dropped, so the reply that follows is this
     // query's own.
     uint8_t stale[HidReport::kReplySize];
-    for (int drained = 0; drained < kMaxDrainedReplies && ReadReply(*connection, stale, kDrainTimeoutMs) > 0;
-         ++drained)
+    for (int drained = 0; drained < kMaxDrainedReplies && !stopped(); ++drained) {
+        if (ReadReply(*connection, stale, kDrainTimeoutMs) <= 0)
+            break;
         m_clock.SleepMs(10);
+    }
+    if (stopped())
+        return false;
     return Ladder(*connection, report);
 }
 

@@ -38,11 +38,26 @@ bool DeviceSync::Send(HidReport report) {
 }
 
 bool DeviceSync::Query(HidReport& report) {
-    return !m_stopRequested && m_list.QueryReport(report, kInterface);
+    return !m_stopRequested && m_list.QueryReport(report, kInterface, &m_stopRequested);
 }
 
 bool DeviceSync::SendFast(HidReport report) {
     return !m_stopRequested && m_list.SendReportFast(report, kInterface);
+}
+
+bool DeviceSync::Begin() {
+    return Send(BuildBegin());
+}
+
+void DeviceSync::End(bool begun) {
+    HidReport end = BuildEnd();
+    if (!m_stopRequested && m_list.SendReport(end, kInterface))
+        return;
+    // Stopping: one fast exchange, so the stop is not held up by the retry ladder.
+    if (begun && m_stopRequested) {
+        end = BuildEnd();
+        m_list.SendReportFast(end, kInterface);
+    }
 }
 
 void DeviceSync::WaitMs(uint32_t milliseconds) {
@@ -83,7 +98,9 @@ bool DeviceSync::IsSettingOn(const char16_t* key) {
 
 bool DeviceSync::FullSynchronisation() {
     m_pages.FillProfileList();
-    const bool read = ReadKeyTables();
+    // Taken before the read, although only the worker's own key-table writes change it.
+    const int held = m_store.GetDeviceProfile();
+    const bool read = ReadKeyTables(held);
     m_pages.RefreshKeyPage();
     m_pages.RefreshMacroList();
     m_pages.RefreshLightModes();
@@ -92,8 +109,8 @@ bool DeviceSync::FullSynchronisation() {
     return read;
 }
 
-bool DeviceSync::ReadKeyTables() {
-    Send(BuildBegin());
+bool DeviceSync::ReadKeyTables(int profile) {
+    const bool begun = Begin();
     KeyTable current{};
     KeyTable defaults{};
     const bool currentWhole = ReadTable(CmdReadKeys, current, kReadPauseMs);
@@ -103,42 +120,62 @@ bool DeviceSync::ReadKeyTables() {
     const bool whole = currentWhole && defaultsWhole;
     if (whole) {
         m_store.SetKeyTable(current);
-        Reconcile(current, defaults);
+        // Without a record (a new database, or one just reset) nothing is known of what the
+        // keyboard holds, so nothing may be taken from its table.
+        if (profile > 0)
+            Reconcile(profile, current, defaults);
     } else {
         base::LogWarning("device", "the key tables could not be read whole; stored key functions kept");
     }
-    Send(BuildEnd());
+    End(begun);
     return whole;
 }
 
-void DeviceSync::Reconcile(const KeyTable& current, const KeyTable& defaults) {
-    const int profile = m_store.GetCurrentProfileId();
+void DeviceSync::Reconcile(int profile, const KeyTable& current, const KeyTable& defaults) {
+    const std::vector<int> macroIds = SentMacroIds();
     std::vector<store::KeyAssignment> stored;
     m_store.ListProfileKeyAssignments(profile, stored);
+    std::vector<store::KeyAssignment> forgotten;
     for (const store::KeyAssignment& assignment : stored) {
         const int position = KeyCodeToPosition(static_cast<uint32_t>(assignment.key_code));
         if (position < 0 || (assignment.fn_layer != 0 && assignment.fn_layer != 1))
             continue;
+        // A function the key-table write cannot encode (a macro that did not fit the keyboard's
+        // macro area, say) was never given to the keyboard, so its default entry there says
+        // nothing about it.
+        std::array<uint8_t, 3> entry{};
+        if (!model::EncodeKeyEntry({assignment.macro_type, assignment.macro_value, assignment.macro_value2},
+                                   entry, macroIds))
+            continue;
         if (!IsEntryEqual(current, defaults, static_cast<size_t>(6 * position + 3 * assignment.fn_layer)))
             continue;
         // The keyboard does not hold this function (its entry is the default): forget it.
-        store::KeyAssignment removal;
-        removal.profile = profile;
-        removal.fn_layer = assignment.fn_layer;
-        removal.key_code = assignment.key_code;
-        m_store.SaveKeyAssignment(removal);
+        forgotten.push_back(assignment);
     }
+    if (!forgotten.empty() && !m_store.DeleteKeyAssignments(forgotten))
+        base::LogWarning("device", "the key functions the keyboard does not hold could not be deleted");
+}
+
+std::vector<int> DeviceSync::SentMacroIds() {
+    const std::vector<MacroWithSteps> macros = LoadMacros();
+    const MacroArea area = BuildMacroArea(macros, model::VirtualKeyToKeyCode);
+    std::vector<int> ids;
+    for (int i = 0; i < area.sentMacroCount; ++i)
+        ids.push_back(macros[static_cast<size_t>(i)].macroId);
+    return ids;
 }
 
 bool DeviceSync::WriteKeyTable() {
-    Send(BuildBegin());
+    // The profile is taken once: a switch during the write queues a write of its own.
+    const int profile = m_store.GetCurrentProfileId();
+    const bool begun = Begin();
     store::ProfileStore::KeyTable cache = m_store.GetKeyTable();
     if (cache[0] == 0 && cache[1] == 0 && cache[2] == 0) {
         // Never read: every key we do not set is written back as the keyboard holds it, so we
         // need its table first. Without it, writing would wipe the keys we do not set.
         if (!ReadTable(CmdReadKeys, cache, 0)) {
             base::LogWarning("device", "the key table could not be read; nothing written");
-            Send(BuildEnd());
+            End(begun);
             return false;
         }
         m_store.SetKeyTable(cache);
@@ -146,14 +183,9 @@ bool DeviceSync::WriteKeyTable() {
 
     // Keys of macros that did not fit the keyboard's macro area must not name a slot it does
     // not hold; the encoder leaves the entries of unknown macros as they were.
-    const std::vector<MacroWithSteps> macros = LoadMacros();
-    const MacroArea area = BuildMacroArea(macros, model::VirtualKeyToKeyCode);
-    std::vector<int> macroIds;
-    for (int i = 0; i < area.sentMacroCount; ++i)
-        macroIds.push_back(macros[static_cast<size_t>(i)].macroId);
+    const std::vector<int> macroIds = SentMacroIds();
 
     KeyTable work = cache;
-    const int profile = m_store.GetCurrentProfileId();
     for (int layer = 0; layer <= 1; ++layer) {
         std::vector<store::KeyAssignment> assignments;
         m_store.ListKeyAssignments(profile, layer, assignments);
@@ -166,7 +198,11 @@ bool DeviceSync::WriteKeyTable() {
         }
     }
     const bool sent = SendBlock(CmdWriteKeys, work);
-    Send(BuildEnd());
+    End(begun);
+    // Only a whole write changes what the keyboard holds as far as the next reconcile goes; after
+    // a partial one the profile it held before is still the safer one to compare with.
+    if (sent && m_store.GetDeviceProfile() != profile)
+        m_store.SetDeviceProfile(profile);
     return sent;
 }
 
@@ -182,14 +218,14 @@ std::vector<MacroWithSteps> DeviceSync::LoadMacros() {
 }
 
 MacroArea DeviceSync::WriteMacros() {
-    Send(BuildBegin());
+    const bool begun = Begin();
     MacroArea area = BuildMacroArea(LoadMacros(), model::VirtualKeyToKeyCode);
     if (!area.IsComplete())
         base::LogWarning("device", "the keyboard's macro area cannot hold every macro; " +
                                        std::to_string(area.sentMacroCount) + " of " +
                                        std::to_string(area.macroCount) + " sent");
     SendBlock(CmdWriteMacros, area.bytes);
-    Send(BuildEnd());
+    End(begun);
     {
         std::lock_guard lock(m_summaryMutex);
         m_lastMacroWrite = area;
@@ -210,7 +246,7 @@ bool DeviceSync::WriteSettingsBlock() {
     const uint8_t gameBits = GameModeBits(IsSettingOn(u"disable_win"), IsSettingOn(u"disable_alttab"),
                                           IsSettingOn(u"disable_altf4"));
 
-    Send(BuildBegin());
+    const bool begun = Begin();
     HidReport reply = BuildSettingsRead();
     bool written = false;
     if (Query(reply) && IsSettingsReply(reply)) {
@@ -234,7 +270,7 @@ bool DeviceSync::WriteSettingsBlock() {
     } else {
         base::LogWarning("device", "the settings block could not be read; nothing written");
     }
-    Send(BuildEnd());
+    End(begun);
     return written;
 }
 
@@ -247,14 +283,17 @@ bool DeviceSync::WriteKeyColors() {
         colors.push_back({static_cast<uint32_t>(color.key_code), static_cast<uint32_t>(color.key_rgb)});
     const KeyColorTable table = BuildKeyColorTable(colors);
 
-    Send(BuildBegin());
+    const bool begun = Begin();
     const bool sent = SendBlock(CmdWriteColors, table);
-    Send(BuildEnd());
+    End(begun);
     return sent;
 }
 
 void DeviceSync::FactoryReset() {
     Send(BuildFactoryReset());
+    // Whatever the cache held is gone from the keyboard. Should the read below fail, the next
+    // key-table write must read the reset table first rather than write the old entries back.
+    m_store.SetKeyTable({});
     WaitMs(kFactoryResetWaitMs);
     FullSynchronisation();
 }
@@ -264,11 +303,15 @@ bool DeviceSync::SendMusicFrame(MusicFrameSource& source) {
     if (!frame.anyColorAboveOne)
         return false;
     const KeyColorTable table = BuildKeyColorTable(frame.colors);
-    SendFast(BuildBegin());
+    const bool begun = SendFast(BuildBegin());
     const size_t chunks = BlockChunkCount(table.size());
     for (size_t i = 0; i < chunks; ++i) {
-        if (!SendFast(BuildBlockChunk(i, CmdStreamColors, table.size(), table)))
+        if (!SendFast(BuildBlockChunk(i, CmdStreamColors, table.size(), table))) {
+            // A chunk the keyboard refused ends the frame as it is; a stop still closes it.
+            if (begun && m_stopRequested)
+                End(begun);
             return false;
+        }
     }
     SendFast(BuildEnd());
     return true;

@@ -30,6 +30,15 @@ class DeviceList;
 /// sending would destroy what the keyboard holds (a key table or settings block that could not be
 /// read first is not written back) and in the music stream, which stops at the first failure.
 /// Nothing is reported to the user apart from what the macro area could hold.
+///
+/// A stop request cuts every procedure short: exchanges that have not begun fail at once, a
+/// query's drain ends, waits end. A procedure whose begin the keyboard acknowledged still sends
+/// its end, in one fast exchange, so the keyboard is never left inside a transfer.
+///
+/// Which profile the keyboard holds: the store records the profile each whole key-table write
+/// gave the keyboard (GetDeviceProfile). The synchronisation compares the keyboard's table with
+/// that profile, never with one chosen since (while the keyboard was away, or during the read),
+/// whose functions the keyboard has not been given yet; without a record it compares nothing.
 class DeviceSync {
 public:
     /// Everything given must outlive the procedures.
@@ -38,19 +47,23 @@ public:
     DeviceSync(const DeviceSync&) = delete;
     DeviceSync& operator=(const DeviceSync&) = delete;
 
-    /// Profile list, key tables read and reconciled, then every page refreshed. Writes nothing
-    /// to the keyboard. True when the key tables were read whole.
+    /// Profile list, key tables read and reconciled against the profile the keyboard holds (none
+    /// when none is recorded), then every page refreshed. Writes nothing to the keyboard. True
+    /// when the key tables were read whole. When the current profile is not the one the keyboard
+    /// holds, a key-table write is due.
     bool FullSynchronisation();
 
     /// Reads the keyboard's current and default key tables. When both came in whole, the current
-    /// one becomes the cached key table and every stored key function of the current profile
-    /// whose entry equals the keyboard's default is deleted; returns true. After an incomplete
+    /// one becomes the cached key table, every stored key function of `profile` (none for 0)
+    /// whose entry equals the keyboard's default is deleted, except functions a key-table write
+    /// could not encode, which the keyboard was never given; returns true. After an incomplete
     /// read nothing changes (the cache keeps what it held) and false is returned.
-    bool ReadKeyTables();
+    bool ReadKeyTables(int profile);
 
     /// Writes the current profile's key functions over the cached key table (read first when it
-    /// was never read). False when the keyboard's table could not be read, in which case nothing
-    /// is written, or when a chunk was not acknowledged.
+    /// was never read) and, when every chunk was acknowledged, records that profile as the
+    /// keyboard's. False when the keyboard's table could not be read, in which case nothing is
+    /// written, or when a chunk was not acknowledged.
     bool WriteKeyTable();
 
     /// Writes every stored macro that fits the keyboard's macro area; returns what was sent (the
@@ -65,7 +78,8 @@ public:
     /// Writes the custom light mode's key colours.
     bool WriteKeyColors();
 
-    /// Resets the keyboard to its factory state, waits 2500 ms and runs the full synchronisation.
+    /// Resets the keyboard to its factory state, forgets the cached key table (the keyboard no
+    /// longer holds it), waits 2500 ms and runs the full synchronisation.
     void FactoryReset();
 
     /// Streams one music frame. False when the frame was all black (nothing sent) or a chunk
@@ -82,16 +96,24 @@ public:
     /// With true, cuts every procedure short: exchanges fail at once and waits end early, until
     /// it is set back to false. Any thread; used when the worker stops.
     void SetStopRequested(bool stop) { m_stopRequested = stop; }
+    bool IsStopRequested() const { return m_stopRequested; }
 
 private:
     /// The stored macros with their steps, in store order.
     std::vector<MacroWithSteps> LoadMacros();
+    /// The ids of the stored macros that fit the keyboard's macro area, in store order: the
+    /// macros a key may name.
+    std::vector<int> SentMacroIds();
     bool Send(HidReport report);
     bool Query(HidReport& report);
     bool SendFast(HidReport report);
+    /// The begin of a procedure; true when the keyboard acknowledged it.
+    bool Begin();
+    /// The end of a procedure (see the class comment for a stop).
+    void End(bool begun);
     bool SendBlock(uint8_t command, std::span<const uint8_t> block);
     bool ReadTable(uint8_t command, KeyTable& table, uint32_t pauseMs);
-    void Reconcile(const KeyTable& current, const KeyTable& defaults);
+    void Reconcile(int profile, const KeyTable& current, const KeyTable& defaults);
     bool IsSettingOn(const char16_t* key);
 
     DeviceList& m_list;

@@ -22,6 +22,17 @@ std::filesystem::path ExportFilePath(const std::filesystem::path& folder, std::u
 /// Decimal, with a minus sign for negative values.
 std::u16string FormatNumber(int value);
 
+/// Imported names are cut to this many characters: what the name dialog lets a user type, so
+/// every name the program writes comes back whole.
+inline constexpr size_t kMaxImportedNameLength = 30;
+/// Imported texts of keys and steps (key names, file names, addresses, texts to type) are cut to
+/// this many characters.
+inline constexpr size_t kMaxImportedTextLength = 1024;
+
+/// The text cut to at most `maxLength` UTF-16 units, never between the two halves of a
+/// surrogate pair.
+std::u16string CutText(std::u16string text, size_t maxLength);
+
 /// Loads a file into the document and parses it. False when it cannot be read or is not well
 /// formed.
 bool LoadDocument(const std::filesystem::path& path, XmlDocument& document);

@@ -4,6 +4,8 @@
 #include "io/ExchangeFile.h"
 #include "io/XmlDocument.h"
 
+#include <algorithm>
+
 namespace io {
 
 std::u16string BuildMacroDocument(const std::u16string& name, const store::Macro& macro,
@@ -41,6 +43,21 @@ bool WriteMacroFile(store::ProfileStore& store, int macroId, const std::u16strin
     return document.SaveFile(BuildMacroDocument(name, macro, steps), path);
 }
 
+namespace {
+
+// Step types: key pressed, key released, mouse button down, mouse button up.
+constexpr int kFirstStepType = 2;
+constexpr int kLastStepType = 5;
+
+// What a recorded step may hold; anything else in a file (a damaged or hand-made one) is left
+// out. Delays above 65535 ms are kept: the keyboard takes their low 16 bits, as for a recording.
+bool IsValidStep(const store::MacroStep& step) {
+    return step.type >= kFirstStepType && step.type <= kLastStepType && step.value >= 0 &&
+           step.delay_time >= 0;
+}
+
+} // namespace
+
 int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name) {
     name.clear();
     XmlDocument document;
@@ -50,33 +67,31 @@ int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path,
     document.EnterElement();
     store::Macro macro;
     if (document.FindElement(u"macroinfo")) {
-        macro.name = document.GetAttribute(u"name");
-        macro.play_times = base::ParseLeadingInt(document.GetAttribute(u"times"));
-        macro.delay_type = base::ParseLeadingInt(document.GetAttribute(u"type"));
-        macro.delay_time = base::ParseLeadingInt(document.GetAttribute(u"delaytime"));
+        macro.name = CutText(document.GetAttribute(u"name"), kMaxImportedNameLength);
+        // Play settings below 0 mean nothing; they are read as 0, like missing ones.
+        macro.play_times = std::max(0, base::ParseLeadingInt(document.GetAttribute(u"times")));
+        macro.delay_type = std::max(0, base::ParseLeadingInt(document.GetAttribute(u"type")));
+        macro.delay_time = std::max(0, base::ParseLeadingInt(document.GetAttribute(u"delaytime")));
     }
-    name = macro.name;
-    int macroId = store.AddMacro(macro);
-    if (macroId <= 0) {
-        return 0;
-    }
+    std::vector<store::MacroStep> steps;
     if (document.FindElement(u"macroitems")) {
         document.EnterElement();
-        std::vector<store::MacroStep> steps;
-        while (static_cast<int>(steps.size()) < kMaxMacroSteps && document.FindElement(u"item")) {
+        for (int count = 0; count < kMaxMacroSteps && document.FindElement(u"item"); ++count) {
             store::MacroStep step;
-            step.macro_id = macroId;
             step.record_index = static_cast<int>(steps.size());
-            step.desc = document.GetAttribute(u"desc");
+            step.desc = CutText(document.GetAttribute(u"desc"), kMaxImportedTextLength);
             step.type = base::ParseLeadingInt(document.GetAttribute(u"type"));
             step.value = base::ParseLeadingInt(document.GetAttribute(u"value"));
             step.delay_time = base::ParseLeadingInt(document.GetAttribute(u"delay_time"));
-            steps.push_back(std::move(step));
-        }
-        if (!steps.empty()) {
-            store.AddMacroSteps(steps);
+            if (IsValidStep(step)) {
+                steps.push_back(std::move(step));
+            }
         }
         document.LeaveElement();
+    }
+    const int macroId = store.AddMacroWithSteps(macro, steps);
+    if (macroId > 0) {
+        name = macro.name;
     }
     return macroId;
 }

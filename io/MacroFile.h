@@ -15,7 +15,8 @@
 //   </macro>
 namespace io {
 
-/// An import reads at most this many steps; the keyboard's macro space holds fewer in all.
+/// An import reads at most this many step items; the keyboard's macro space holds fewer steps in
+/// all.
 inline constexpr int kMaxMacroSteps = 1000;
 
 /// The document text of a macro: its displayed name, its play settings and its steps in order.
@@ -28,8 +29,11 @@ bool WriteMacroFile(store::ProfileStore& store, int macroId, const std::u16strin
                     const std::filesystem::path& path);
 
 /// Imports a macro file as a new macro (link count 0) with its steps and returns its id, with its
-/// name in `name`; 0 when the file cannot be read, is not well formed, has no macro element or
-/// the macro cannot be added. Without a macroitems element the macro has no steps.
+/// name in `name` (cut to kMaxImportedNameLength); 0 when the file cannot be read, is not well
+/// formed, has no macro element or the macro cannot be stored. Without a macroitems element the
+/// macro has no steps. Only valid steps are kept (types 2 to 5, value and delay not below 0),
+/// numbered in file order; play settings below 0 read as 0. The macro and its steps are stored in
+/// one transaction: an import that fails leaves nothing behind.
 int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name);
 
 } // namespace io

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "io/ExchangeFile.h"
 #include "io/XmlDocument.h"
+#include "model/KeyFunctions.h"
 
 namespace io {
 
@@ -42,6 +43,31 @@ bool WriteProfileFile(store::ProfileStore& store, int profileId, const std::u16s
     return document.SaveFile(BuildProfileDocument(name, items), path);
 }
 
+namespace {
+
+// What a key assignment may hold: the function types the key page offers, a layer and a key code
+// that exist. Anything else in a file (a damaged or hand-made one) is left out.
+bool IsValidItem(const store::KeyAssignment& item) {
+    switch (item.macro_type) {
+    case model::kFunctionDisabled:
+    case model::kFunctionKeyboard:
+    case model::kFunctionMacro:
+    case model::kFunctionMouse:
+    case model::kFunctionMultimedia:
+    case model::kFunctionShortcut:
+    case model::kFunctionProgram:
+    case model::kFunctionWebsite:
+    case model::kFunctionText:
+        break;
+    default:
+        return false;
+    }
+    return (item.fn_layer == 0 || item.fn_layer == 1) && item.key_code > 0 && item.key_code <= 255 &&
+           item.macro_value > 0 && item.macro_value2 >= 0;
+}
+
+} // namespace
+
 int ReadProfileFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name) {
     name.clear();
     XmlDocument document;
@@ -49,29 +75,34 @@ int ReadProfileFile(store::ProfileStore& store, const std::filesystem::path& pat
         return 0;
     }
     document.EnterElement();
+    std::u16string read;
     if (document.FindElement(u"profileinfo")) {
-        name = document.GetAttribute(u"name");
+        read = CutText(document.GetAttribute(u"name"), kMaxImportedNameLength);
     }
-    int profileId = store.AddProfile(name);
-    if (profileId <= 0 || !document.FindElement(u"keyitems")) {
-        return profileId > 0 ? profileId : 0;
+    std::vector<store::KeyAssignment> items;
+    if (document.FindElement(u"keyitems")) {
+        document.EnterElement();
+        for (int count = 0; count < kMaxProfileItems && document.FindElement(u"item"); ++count) {
+            store::KeyAssignment item;
+            item.fn_layer = base::ParseLeadingInt(document.GetAttribute(u"fn_layer"));
+            item.key_code = base::ParseLeadingInt(document.GetAttribute(u"key_code"));
+            item.layout_value = base::ParseLeadingInt(document.GetAttribute(u"layout_value"));
+            item.layout_desc = CutText(document.GetAttribute(u"layout_desc"), kMaxImportedTextLength);
+            item.macro_type = base::ParseLeadingInt(document.GetAttribute(u"macro_type"));
+            item.macro_value = base::ParseLeadingInt(document.GetAttribute(u"macro_value"));
+            item.macro_value2 = base::ParseLeadingInt(document.GetAttribute(u"macro_value2"));
+            item.macro_value3 = base::ParseLeadingInt(document.GetAttribute(u"macro_value3"));
+            item.macro_desc = CutText(document.GetAttribute(u"macro_desc"), kMaxImportedTextLength);
+            if (IsValidItem(item)) {
+                items.push_back(std::move(item));
+            }
+        }
+        document.LeaveElement();
     }
-    document.EnterElement();
-    for (int count = 0; count < kMaxProfileItems && document.FindElement(u"item"); ++count) {
-        store::KeyAssignment item;
-        item.profile = profileId;
-        item.fn_layer = base::ParseLeadingInt(document.GetAttribute(u"fn_layer"));
-        item.key_code = base::ParseLeadingInt(document.GetAttribute(u"key_code"));
-        item.layout_value = base::ParseLeadingInt(document.GetAttribute(u"layout_value"));
-        item.layout_desc = document.GetAttribute(u"layout_desc");
-        item.macro_type = base::ParseLeadingInt(document.GetAttribute(u"macro_type"));
-        item.macro_value = base::ParseLeadingInt(document.GetAttribute(u"macro_value"));
-        item.macro_value2 = base::ParseLeadingInt(document.GetAttribute(u"macro_value2"));
-        item.macro_value3 = base::ParseLeadingInt(document.GetAttribute(u"macro_value3"));
-        item.macro_desc = document.GetAttribute(u"macro_desc");
-        store.SaveKeyAssignment(item);
+    const int profileId = store.AddProfileWithKeys(read, items);
+    if (profileId > 0) {
+        name = read;
     }
-    document.LeaveElement();
     return profileId;
 }
 

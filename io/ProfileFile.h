@@ -30,9 +30,11 @@ bool WriteProfileFile(store::ProfileStore& store, int profileId, const std::u16s
                       const std::filesystem::path& path);
 
 /// Imports a profile file as a new profile (never made current) and returns its id, with its
-/// name in `name`; 0 when the file cannot be read, is not well formed, has no profile element or
-/// the profile cannot be added. Items whose key code or macro value is 0 are not stored, and a
-/// later item for the same layer and key replaces an earlier one.
+/// name in `name` (cut to kMaxImportedNameLength); 0 when the file cannot be read, is not well
+/// formed, has no profile element or the profile cannot be stored. Only valid items are kept (a
+/// function type the key page offers, layer 0 or 1, a key code from 1 to 255, a macro value
+/// above 0); a later item for the same layer and key replaces an earlier one. The profile and its
+/// items are stored in one transaction: an import that fails leaves nothing behind.
 int ReadProfileFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name);
 
 } // namespace io

@@ -199,6 +199,8 @@ private:
     }
 
     // A document type declaration ends at the first ">" outside quotes and its internal subset.
+    // Inside the subset, comments and processing instructions are skipped whole: a quote or a
+    // bracket in them is just text.
     size_t SkipDoctype(size_t at) {
         char16_t quote = 0;
         int depth = 0;
@@ -206,6 +208,14 @@ private:
             char16_t c = m_text[i];
             if (quote != 0) {
                 quote = c == quote ? 0 : quote;
+            } else if (depth > 0 && c == u'<' &&
+                       (StartsWith(m_text, i, u"<!--") || StartsWith(m_text, i, u"<?"))) {
+                const bool comment = m_text[i + 1] == u'!';
+                const size_t end = m_text.find(comment ? u"-->" : u"?>", i + (comment ? 4 : 2));
+                if (end == kNone) {
+                    break;
+                }
+                i = end + (comment ? 2 : 1);
             } else if (c == u'"' || c == u'\'') {
                 quote = c;
             } else if (c == u'[') {
@@ -222,10 +232,28 @@ private:
 
     size_t ParseStartTag(size_t at) {
         size_t nameEnd = SkipName(m_text, at + 1);
-        TagScan scan = ScanAttributes(m_text, nameEnd, [](std::u16string_view, size_t, size_t) {});
+        size_t attributes = 0;
+        TagScan scan =
+            ScanAttributes(m_text, nameEnd, [&](std::u16string_view, size_t, size_t) { ++attributes; });
         if (!scan.ok) {
             Diagnose("unterminated_tag_syntax", at, m_text.substr(at + 1, nameEnd - at - 1));
             return scan.stop;
+        }
+        // Past a bound the document is refused and the rest of the text is not indexed, so
+        // a hostile file costs no more than its text.
+        if (m_document.m_elements.size() > kMaxElements) {
+            DiagnoseLimit("too many elements", at, kMaxElements);
+            return m_text.size();
+        }
+        if (m_open.size() >= kMaxDepth) {
+            DiagnoseLimit("elements nested too deeply", at, kMaxDepth);
+            return m_text.size();
+        }
+        // Each attribute read scans the whole start tag, so a tag of a million attributes would
+        // make reading every item of a file take minutes.
+        if (attributes > kMaxAttributes) {
+            DiagnoseLimit("too many attributes", at, kMaxAttributes);
+            return m_text.size();
         }
         Element element;
         element.start = static_cast<uint32_t>(at);
@@ -284,6 +312,16 @@ private:
     void Pop() {
         --m_openNames[m_document.NameOf(m_open.back())];
         m_open.pop_back();
+    }
+
+    void DiagnoseLimit(const char* message, size_t offset, size_t limit) {
+        XmlDiagnostic diagnostic;
+        diagnostic.type = "limit_exceeded";
+        diagnostic.msg = message;
+        diagnostic.offset = static_cast<int64_t>(offset);
+        diagnostic.count = static_cast<int64_t>(limit);
+        m_document.m_log.Add(std::move(diagnostic));
+        m_broken = true;
     }
 
     void Diagnose(const char* type, size_t offset, std::u16string_view tagname = {}) {
@@ -397,8 +435,13 @@ void XmlDocument::MoveSubtree(uint32_t root, uint32_t delta) {
 
 bool XmlDocument::AppendElement(std::u16string_view name) {
     uint32_t parent = m_current != 0 ? m_elements[m_current].parent : m_parent;
-    if (!IsName(name) || m_elements[parent].form == Form::Unended ||
-        m_text.size() + 2 * name.size() + 16 > kMaxTextLength) {
+    // What is written must read back, so the bounds of parsing hold here too.
+    size_t depth = 1;
+    for (uint32_t above = parent; above != 0 && depth <= kMaxDepth; above = m_elements[above].parent) {
+        ++depth;
+    }
+    if (!IsName(name) || m_elements[parent].form == Form::Unended || m_elements.size() > kMaxElements ||
+        depth > kMaxDepth || m_text.size() + 2 * name.size() + 16 > kMaxTextLength) {
         return false;
     }
     std::u16string added = u"<" + std::u16string(name) + u"/>\r\n";

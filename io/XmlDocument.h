@@ -34,7 +34,8 @@ public:
     XmlDocument();
 
     /// Replaces the text, clears the log and the positions and parses the text. True when the
-    /// document is well formed: exactly one top-level element and no diagnostic of the parse.
+    /// document is well formed: exactly one top-level element, no diagnostic of the parse, and
+    /// within kMaxElements, kMaxDepth and kMaxAttributes.
     bool SetText(std::u16string_view text);
     const std::u16string& GetText() const { return m_text; }
 
@@ -84,6 +85,12 @@ public:
 
     /// Files beyond this size are refused; the program's own files are a few hundred kilobytes.
     static constexpr uintmax_t kMaxFileSize = 32u << 20;
+    /// A document with more elements, elements nested deeper or more attributes on one element
+    /// is not well formed here (a "limit_exceeded" diagnostic). The program's files hold about a
+    /// thousand elements at most, three deep, with nine attributes at most.
+    static constexpr size_t kMaxElements = 1u << 16;
+    static constexpr size_t kMaxDepth = 256;
+    static constexpr size_t kMaxAttributes = 256;
 
 private:
     enum class Form : uint8_t { Empty, Open, Unended };

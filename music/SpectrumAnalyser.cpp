@@ -218,7 +218,8 @@ void SpectrumAnalyser::SmoothMoving(int width) {
         m_spectrum[i] = mean(0, i + width);
         m_spectrum[Size - 1 - i] = mean(Size - 1 - i - width, Size - 1);
     }
-    for (int i = width; i < Size - width; ++i) {
+    // The middle pass stops short of value 255 - width, which keeps the value the bins gave it.
+    for (int i = width; i < Size - 1 - width; ++i) {
         float sum = m_spectrum[i];
         for (int j = 1; j <= width; ++j)
             sum += m_spectrum[i - j] + m_spectrum[i + j];

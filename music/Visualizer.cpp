@@ -17,6 +17,7 @@ Visualizer::~Visualizer() {
 }
 
 void Visualizer::Setup() {
+    std::lock_guard lifecycle(m_lifecycleMutex);
     {
         std::lock_guard lock(m_valuesMutex);
         m_values = DrawingValues{};
@@ -34,6 +35,7 @@ void Visualizer::Setup() {
 }
 
 void Visualizer::Shutdown() {
+    std::lock_guard lifecycle(m_lifecycleMutex);
     {
         std::lock_guard lock(m_stateMutex);
         m_running = false;

@@ -34,7 +34,8 @@ public:
     /// Calling it again only resets the values and restarts the capture.
     void Setup();
 
-    /// Ends the thread; the process calls it only on the way out (the destructor does too).
+    /// Ends the thread; the process calls it only on the way out (the destructor does too). Any
+    /// thread; a Setup running at the same time completes first or starts afterwards.
     void Shutdown();
 
     /// While disabled the thread waits without using the processor.
@@ -93,6 +94,10 @@ private:
     // start so a change never lands in the middle of a drawing.
     mutable std::mutex m_valuesMutex;
     DrawingValues m_values;
+
+    // Setup (the worker's music-start task) and Shutdown (the window's ending) may meet; this
+    // makes each whole, so a thread is started only after the previous one was joined.
+    std::mutex m_lifecycleMutex;
 
     // Thread control, guarded by m_stateMutex; m_wake wakes the thread on enable and shutdown.
     mutable std::mutex m_stateMutex;

@@ -1,6 +1,7 @@
 #include "store/ProfileStore.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "base/Utf.h"
 #include "store/StoreQuery.h"
 #include "store/StoreSchema.h"
@@ -48,6 +49,10 @@ std::string SetAsideName(const std::string& path) {
 
 ProfileStore::~ProfileStore() {
     std::lock_guard lock(m_mutex);
+    {
+        std::lock_guard readLock(m_readMutex);
+        m_reader.Close();
+    }
     if (m_opened) {
         m_db.Close();
         m_opened = false;
@@ -58,15 +63,18 @@ bool ProfileStore::Open(const std::u16string& dataFolder, const std::u16string& 
     std::lock_guard lock(m_mutex);
     const bool opened = OpenLocked(dataFolder, name);
     MakeBackupIfMissing(dataFolder);
+    OpenReader(opened);
     m_opened = opened;
     return opened;
 }
 
-void ProfileStore::OpenAndClear(const std::u16string& dataFolder, const std::u16string& name) {
+bool ProfileStore::OpenAndClear(const std::u16string& dataFolder, const std::u16string& name) {
     std::lock_guard lock(m_mutex);
     const bool opened = OpenLocked(dataFolder, name);
-    DeleteAllLocked();
+    OpenReader(opened);
+    const bool cleared = DeleteAllLocked();
     m_opened = opened;
+    return opened && cleared;
 }
 
 bool ProfileStore::CreateSchema() {
@@ -74,9 +82,9 @@ bool ProfileStore::CreateSchema() {
     return CreateSchemaLocked();
 }
 
-void ProfileStore::DeleteAll() {
+bool ProfileStore::DeleteAll() {
     std::lock_guard lock(m_mutex);
-    DeleteAllLocked();
+    return DeleteAllLocked();
 }
 
 bool ProfileStore::IsOpened() const {
@@ -136,6 +144,21 @@ bool ProfileStore::OpenLocked(const std::u16string& dataFolder, const std::u16st
     if (!SetDamagedFileAside(reason))
         return false;
     return CreateSchemaLocked();
+}
+
+// The reading connection follows the writing one: opened on the same file once that is usable,
+// closed when it is not, so reads are empty exactly when the store could not be opened.
+void ProfileStore::OpenReader(bool writerOpened) {
+    std::lock_guard lock(m_readMutex);
+    if (!writerOpened) {
+        m_reader.Close();
+        return;
+    }
+    if (m_reader.IsOpen())
+        return;
+    if (!m_reader.Open(m_path, kOpenExisting))
+        base::LogWarning(kLogArea, "cannot open a reading connection to " + m_path + " (SQLite result " +
+                                       std::to_string(m_reader.LastOpenResult()) + ")");
 }
 
 ProfileStore::FileCheck ProfileStore::CheckOpenedFile(std::string& reason) {
@@ -212,7 +235,7 @@ bool ProfileStore::CreateSchemaLocked() {
     return combined == kSqliteOk;
 }
 
-void ProfileStore::DeleteAllLocked() {
+bool ProfileStore::DeleteAllLocked() {
     static constexpr const char* kStatements[] = {
         "DELETE FROM t_config_data",   "DELETE FROM t_profile_data", "DELETE FROM t_key_macro_data",
         "DELETE FROM t_key_otherdata", "DELETE FROM t_light_data",   "DELETE FROM t_key_light_data",
@@ -220,12 +243,18 @@ void ProfileStore::DeleteAllLocked() {
         "DELETE FROM sqlite_sequence",
     };
     // One transaction: a reset that is cut off leaves the old data whole rather than half gone.
+    // The first failure ends it; the next statement would only wait for the same lock again.
     SQLiteAutoTransaction transaction(&m_db);
     if (!transaction.Began())
-        return;
-    for (const char* sql : kStatements)
-        query::Exec(m_db, sql);
-    transaction.Commit();
+        return false;
+    for (const char* sql : kStatements) {
+        if (!query::Exec(m_db, sql)) {
+            base::LogWarning(kLogArea, std::string("could not empty the database: ") + m_db.LastErrorText());
+            transaction.Rollback();
+            return false;
+        }
+    }
+    return transaction.Commit();
 }
 
 void ProfileStore::MakeBackupIfMissing(const std::u16string& dataFolder) {
@@ -267,23 +296,27 @@ bool ProfileStore::SetConfigValue(const std::u16string& key, const std::u16strin
 }
 
 bool ProfileStore::GetConfigValue(const std::u16string& key, std::u16string& value) {
-    std::lock_guard lock(m_mutex);
     value.clear();
-    SQLiteStatement statement;
-    const int result =
-        query::Run(m_db, statement, "SELECT value FROM t_config_data WHERE profile = ? and key = ?", 1, key);
-    if (result == kSqliteRow) {
-        value = statement.ColumnText16(0);
-        return true;
+    int result = 0;
+    {
+        std::lock_guard lock(m_readMutex);
+        SQLiteStatement statement;
+        result = query::Run(m_reader, statement,
+                            "SELECT value FROM t_config_data WHERE profile = ? and key = ?", 1, key);
+        if (result == kSqliteRow) {
+            value = statement.ColumnText16(0);
+            return true;
+        }
     }
     if (result == kSqliteMisuse) {
         value.assign(1, u'0'); // (not = u"0": GCC 12 warns falsely on that assignment)
+        std::lock_guard lock(m_mutex);
         query::Exec(m_db, "INSERT INTO t_config_data(profile, key, value) VALUES (?, ?, ?);", 1, key, u"0");
     }
     return false;
 }
 
-void ProfileStore::InsertConfigDefaults() {
+bool ProfileStore::InsertConfigDefaults() {
     static constexpr std::pair<const char16_t*, const char16_t*> kDefaults[] = {
         {u"version", u"1.0.1"}, {u"fn_layer", u"0"},       {u"lightmode", u"1"},
         {u"sleep_light", u"0"}, {u"userlight", u"0"},      {u"disable_gamemode", u"0"},
@@ -293,11 +326,49 @@ void ProfileStore::InsertConfigDefaults() {
     // All or none: a set cut short would leave keys that SetConfigValue then never inserts.
     SQLiteAutoTransaction transaction(&m_db);
     if (!transaction.Began())
-        return;
-    for (const auto& [key, value] : kDefaults)
-        query::Exec(m_db, "INSERT INTO t_config_data(profile, key, value) VALUES (?, ?, ?);", 1,
-                    std::u16string_view(key), std::u16string_view(value));
-    transaction.Commit();
+        return false;
+    for (const auto& [key, value] : kDefaults) {
+        if (!query::Exec(m_db, "INSERT INTO t_config_data(profile, key, value) VALUES (?, ?, ?);", 1,
+                         std::u16string_view(key), std::u16string_view(value))) {
+            transaction.Rollback();
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+
+namespace {
+
+constexpr std::u16string_view kDeviceProfileKey = u"device_profile";
+
+} // namespace
+
+int ProfileStore::GetDeviceProfile() {
+    std::lock_guard lock(m_readMutex);
+    int id = 0;
+    query::FirstRow(
+        m_reader, [&](const SQLiteStatement& row) { id = base::ParseLeadingInt(row.ColumnText16(0)); },
+        "SELECT value FROM t_config_data WHERE profile = ? and key = ?", 1, kDeviceProfileKey);
+    return id;
+}
+
+bool ProfileStore::SetDeviceProfile(int id) {
+    std::lock_guard lock(m_mutex);
+    // The row is added the first time; both statements commit together.
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    const std::u16string value = base::ToUtf16(std::to_string(id));
+    if (!query::Exec(m_db, "UPDATE t_config_data SET value = ? WHERE profile = ? and key = ?", value, 1,
+                     kDeviceProfileKey) ||
+        !query::Exec(m_db,
+                     "INSERT INTO t_config_data(profile, key, value) SELECT ?, ?, ? WHERE NOT EXISTS "
+                     "(SELECT 1 FROM t_config_data WHERE profile = ? and key = ?)",
+                     1, kDeviceProfileKey, value, 1, kDeviceProfileKey)) {
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit();
 }
 
 // ---- Profiles -------------------------------------------------------------------------------------
@@ -318,10 +389,10 @@ bool ProfileStore::RenameProfile(int id, const std::u16string& name) {
 }
 
 int ProfileStore::ListProfiles(std::vector<ProfileEntry>& list) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     list.clear();
     return query::ForEachRow(
-        m_db,
+        m_reader,
         [&](const SQLiteStatement& row) {
             list.push_back({row.ColumnInt(0), row.ColumnText16(1), row.ColumnInt(2)});
         },
@@ -334,8 +405,8 @@ bool ProfileStore::SetCurrentProfile(int id) {
     SQLiteAutoTransaction transaction(&m_db);
     if (!transaction.Began())
         return false;
-    query::Exec(m_db, "UPDATE t_profile_data SET status = ?", 0);
-    if (!query::Exec(m_db, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1, id)) {
+    if (!query::Exec(m_db, "UPDATE t_profile_data SET status = ?", 0) ||
+        !query::Exec(m_db, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1, id)) {
         transaction.Rollback();
         return false;
     }
@@ -343,9 +414,10 @@ bool ProfileStore::SetCurrentProfile(int id) {
 }
 
 int ProfileStore::GetCurrentProfile() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     SQLiteStatement statement;
-    if (query::Run(m_db, statement, "SELECT profile FROM t_profile_data WHERE status = ?", 1) != kSqliteRow)
+    if (query::Run(m_reader, statement, "SELECT profile FROM t_profile_data WHERE status = ?", 1) !=
+        kSqliteRow)
         return 0;
     return statement.ColumnInt(0);
 }

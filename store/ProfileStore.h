@@ -16,11 +16,18 @@ namespace store {
 /// The one data store of the process: the profile database file and every operation on its
 /// tables, plus the run-time selection state that the window and the device worker share.
 ///
-/// Threads: the UI thread and the device worker call the table operations at the same time. One
-/// mutex makes each operation (all its statements, and its transaction where it has one) atomic
-/// with respect to the others; no operation calls another while holding it, so it need not be
-/// recursive. Sequences of operations are not atomic as a whole. The run-time fields are atomics
-/// and the cached key table has a mutex of its own, so reading them never waits for the database.
+/// Threads: the UI thread and the device worker call the table operations at the same time.
+/// Writes go through one connection and one mutex, which makes each writing operation (all its
+/// statements, and its transaction where it has one) atomic with respect to the others. Reads go
+/// through a second connection with a mutex of its own: they see only committed data (the write-
+/// ahead log lets a reader run beside a writer), so a read never waits behind a write, not even
+/// one that waits for another program's lock on the file or for the disk. No operation calls
+/// another while holding a mutex, so neither need be recursive. Sequences of operations are not
+/// atomic as a whole. The run-time fields are atomics and the cached key table has a mutex of its
+/// own, so reading them never waits for the database.
+///
+/// Operations of several statements stop at the first statement that fails, undo what they did
+/// and report the failure.
 ///
 /// Results: operations never throw; failures are false, 0 or an empty list. Inserts return the
 /// new row id, or 0. Without an open database every statement fails with 21 and every read is
@@ -42,13 +49,16 @@ public:
     /// fresh one created (see GetSetAsidePath). Makes the one-time backup db/data_bak.db when
     /// that file does not exist. False when the file cannot be opened (unreadable, locked).
     bool Open(const std::u16string& dataFolder, const std::u16string& name);
-    /// Opens as Open does (without the backup) and empties every table; ids restart at 1.
-    void OpenAndClear(const std::u16string& dataFolder, const std::u16string& name);
+    /// Opens as Open does (without the backup) and empties every table; ids restart at 1. True
+    /// when the store is open and was emptied.
+    bool OpenAndClear(const std::u16string& dataFolder, const std::u16string& name);
     /// Creates the database file at the current path with every table and index; true when the
     /// connection was already open or every statement succeeded.
     bool CreateSchema();
-    /// Deletes every row of every table and restarts the id counters; the tables stay.
-    void DeleteAll();
+    /// Deletes every row of every table and restarts the id counters; the tables stay. All or
+    /// nothing: false, with every row kept, when a statement fails (a file locked by another
+    /// program, a full disk).
+    bool DeleteAll();
     bool IsOpened() const;
     /// The UTF-8 path of the database file (empty before Open).
     std::string GetPath() const;
@@ -64,12 +74,25 @@ public:
     /// True with the text when the key has a row. When the statement cannot run at all, value is
     /// "0" and an insert of "0" is attempted; false.
     bool GetConfigValue(const std::u16string& key, std::u16string& value);
-    /// Inserts the nine first-start values (version, fn_layer, lightmode, ..., disable_altf4).
-    void InsertConfigDefaults();
+    /// Inserts the nine first-start values (version, fn_layer, lightmode, ..., disable_altf4), all
+    /// or none.
+    bool InsertConfigDefaults();
+
+    /// The profile whose key functions were last written to the keyboard whole, kept across runs
+    /// as the configuration value "device_profile" (decimal text, like the other values); 0 when
+    /// none is recorded: a new or reset database, or one from before the value existed.
+    int GetDeviceProfile();
+    /// Records it, adding the configuration row when there is none.
+    bool SetDeviceProfile(int id);
 
     // ---- Profiles (t_profile_data) --------------------------------------------------------------
 
     int AddProfile(const std::u16string& name);
+    /// Adds a profile (not current) with its key assignments, whose profile field is ignored, in
+    /// one transaction: the new id, or 0 with nothing stored. Assignments with key_code 0 are
+    /// left out, those with macro_value 0 only clear their key, and a later one for the same
+    /// layer and key replaces an earlier one, as SaveKeyAssignment does.
+    int AddProfileWithKeys(const std::u16string& name, const std::vector<KeyAssignment>& keys);
     /// Leaves the profile's key assignments in the file.
     bool DeleteProfile(int id);
     bool RenameProfile(int id, const std::u16string& name);
@@ -88,6 +111,9 @@ public:
     bool GetKeyAssignment(int profile, int fnLayer, int keyCode, KeyAssignment& assignment);
     int ListKeyAssignments(int profile, int fnLayer, std::vector<KeyAssignment>& list);
     int ListProfileKeyAssignments(int profile, std::vector<KeyAssignment>& list);
+    /// Deletes the given rows (by key_id), all or none. A key saved again since it was read has a
+    /// new row and keeps it.
+    bool DeleteKeyAssignments(const std::vector<KeyAssignment>& keys);
     /// Adds a launch-program / website / text entry; returns its id (the key's macro_value).
     int AddOtherData(const std::u16string& macroDesc, const std::u16string& param, int type);
     /// Always true; the outputs change only when the row exists.
@@ -127,6 +153,9 @@ public:
     int ListMacros(std::vector<Macro>& list);
     /// Inserts the whole set or nothing; false on any failure.
     bool AddMacroSteps(const std::vector<MacroStep>& steps);
+    /// Adds a macro with its steps, whose macro_id is ignored, in one transaction: the new id, or
+    /// 0 with nothing stored.
+    int AddMacroWithSteps(const Macro& macro, const std::vector<MacroStep>& steps);
     /// In ascending record_index.
     int ListMacroSteps(int macroId, std::vector<MacroStep>& list);
     bool DeleteMacroSteps(int macroId);
@@ -166,18 +195,25 @@ private:
     enum class FileCheck { Usable, NeedsSchema, Damaged, Unavailable };
 
     bool OpenLocked(const std::u16string& dataFolder, const std::u16string& name);
+    void OpenReader(bool writerOpened);
     bool CreateSchemaLocked();
-    void DeleteAllLocked();
+    bool DeleteAllLocked();
+
     FileCheck CheckOpenedFile(std::string& reason);
     bool SetDamagedFileAside(const std::string& reason);
     void MakeBackupIfMissing(const std::u16string& dataFolder);
 
-    mutable std::mutex m_mutex; // guards every member below up to the run-time fields
+    mutable std::mutex m_mutex; // guards the writing connection and the file members below
     SQLiteDB m_db;
     std::string m_path;
     bool m_opened = false;
     std::string m_setAsidePath;
     std::string m_setAsideReason;
+
+    // Guards the reading connection. Read operations take it alone; only the opening and closing
+    // of the store take it, inside m_mutex, to replace the connection.
+    std::mutex m_readMutex;
+    SQLiteDB m_reader;
 
     std::atomic<int> m_deviceIndex{-1};
     std::atomic<int> m_currentProfileId{1};

@@ -47,8 +47,8 @@ MusicLayer ReadMusicLayer(const SQLiteStatement& row) {
 // ---- Light settings -------------------------------------------------------------------------------
 
 int ProfileStore::CountLightSettings() {
-    std::lock_guard lock(m_mutex);
-    return query::Count(m_db, "select count(*) FROM t_light_data WHERE profile = ?", 1);
+    std::lock_guard lock(m_readMutex);
+    return query::Count(m_reader, "select count(*) FROM t_light_data WHERE profile = ?", 1);
 }
 
 int ProfileStore::AddLightSetting(const LightSetting& s) {
@@ -78,8 +78,8 @@ bool ProfileStore::SetCurrentLightMode(int mode) {
     SQLiteAutoTransaction transaction(&m_db);
     if (!transaction.Began())
         return false;
-    query::Exec(m_db, "UPDATE t_light_data SET status = ?", 0);
-    if (!query::Exec(m_db, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1, 1, mode)) {
+    if (!query::Exec(m_db, "UPDATE t_light_data SET status = ?", 0) ||
+        !query::Exec(m_db, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1, 1, mode)) {
         transaction.Rollback();
         return false;
     }
@@ -87,26 +87,26 @@ bool ProfileStore::SetCurrentLightMode(int mode) {
 }
 
 int ProfileStore::GetCurrentLightMode() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     int mode = 0;
     query::FirstRow(
-        m_db, [&](const SQLiteStatement& row) { mode = row.ColumnInt(0); },
+        m_reader, [&](const SQLiteStatement& row) { mode = row.ColumnInt(0); },
         "SELECT mode FROM t_light_data WHERE profile = ? and status = ?", 1, 1);
     return mode;
 }
 
 bool ProfileStore::GetLightSetting(int mode, LightSetting& setting) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     return query::FirstRow(
-        m_db, [&](const SQLiteStatement& row) { setting = ReadLightSetting(row); },
+        m_reader, [&](const SQLiteStatement& row) { setting = ReadLightSetting(row); },
         "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?", 1, mode);
 }
 
 int ProfileStore::ListLightSettings(std::vector<LightSetting>& list) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     list.clear();
     return query::ForEachRow(
-        m_db, [&](const SQLiteStatement& row) { list.push_back(ReadLightSetting(row)); },
+        m_reader, [&](const SQLiteStatement& row) { list.push_back(ReadLightSetting(row)); },
         "SELECT * FROM t_light_data WHERE profile = ?", 1);
 }
 
@@ -138,18 +138,18 @@ bool ProfileStore::DeleteKeyColors(int lightId) {
 }
 
 int ProfileStore::ListKeyColors(int lightId, std::vector<KeyColor>& list) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     list.clear();
     return query::ForEachRow(
-        m_db, [&](const SQLiteStatement& row) { list.push_back(ReadKeyColor(row)); },
+        m_reader, [&](const SQLiteStatement& row) { list.push_back(ReadKeyColor(row)); },
         "SELECT * FROM t_key_light_data WHERE light_id = ?", lightId);
 }
 
 // ---- Music layers ---------------------------------------------------------------------------------
 
 int ProfileStore::CountMusicLayers(int profile) {
-    std::lock_guard lock(m_mutex);
-    return query::Count(m_db, "select count(*) FROM t_musiclayer_data WHERE profile = ?", profile);
+    std::lock_guard lock(m_readMutex);
+    return query::Count(m_reader, "select count(*) FROM t_musiclayer_data WHERE profile = ?", profile);
 }
 
 int ProfileStore::AddMusicLayer(int /*profile*/, const std::u16string& name) {
@@ -163,9 +163,9 @@ int ProfileStore::AddMusicLayer(int /*profile*/, const std::u16string& name) {
 }
 
 bool ProfileStore::GetMusicLayer(int layerId, MusicLayer& layer) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     return query::FirstRow(
-        m_db, [&](const SQLiteStatement& row) { layer = ReadMusicLayer(row); },
+        m_reader, [&](const SQLiteStatement& row) { layer = ReadMusicLayer(row); },
         "SELECT * FROM t_musiclayer_data WHERE layer_id = ?", layerId);
 }
 

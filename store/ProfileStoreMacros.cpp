@@ -10,6 +10,22 @@ namespace {
 constexpr const char* kInsertMacro =
     "INSERT INTO t_macro_data(play_times, delay_type, delay_time, link_count, name) VALUES (?, ?, ?, ?, ?);";
 
+// Inserts the steps inside the caller's transaction, under `macroId` when it is not 0 and under
+// their own macro_id otherwise; false at the first failure.
+bool InsertSteps(SQLiteDB& db, const std::vector<MacroStep>& steps, int macroId) {
+    SQLiteStatement statement;
+    db.Prepare(statement, "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) "
+                          "VALUES (?, ?, ?, ?, ?, ?);");
+    for (const MacroStep& step : steps) {
+        statement.Reset();
+        query::BindAll(statement, 1, macroId != 0 ? macroId : step.macro_id, step.type, step.record_index,
+                       step.desc, step.value, step.delay_time);
+        if (statement.Step() != kSqliteDone)
+            return false;
+    }
+    return true;
+}
+
 Macro ReadMacro(const SQLiteStatement& row) {
     Macro macro;
     macro.macro_id = row.ColumnInt(0);
@@ -71,17 +87,17 @@ bool ProfileStore::DeleteMacro(int id) {
 }
 
 bool ProfileStore::GetMacro(int id, Macro& macro) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     return query::FirstRow(
-        m_db, [&](const SQLiteStatement& row) { macro = ReadMacro(row); },
+        m_reader, [&](const SQLiteStatement& row) { macro = ReadMacro(row); },
         "SELECT * FROM t_macro_data WHERE macro_id = ?", id);
 }
 
 int ProfileStore::ListMacros(std::vector<Macro>& list) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_readMutex);
     list.clear();
     return query::ForEachRow(
-        m_db, [&](const SQLiteStatement& row) { list.push_back(ReadMacro(row)); },
+        m_reader, [&](const SQLiteStatement& row) { list.push_back(ReadMacro(row)); },
         "SELECT * FROM t_macro_data");
 }
 
@@ -91,27 +107,33 @@ bool ProfileStore::AddMacroSteps(const std::vector<MacroStep>& steps) {
     SQLiteAutoTransaction transaction(&m_db);
     if (!transaction.Began())
         return false;
-    SQLiteStatement statement;
-    m_db.Prepare(statement,
-                 "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) "
-                 "VALUES (?, ?, ?, ?, ?, ?);");
-    for (const MacroStep& step : steps) {
-        statement.Reset();
-        query::BindAll(statement, 1, step.macro_id, step.type, step.record_index, step.desc, step.value,
-                       step.delay_time);
-        if (statement.Step() != kSqliteDone) {
-            transaction.Rollback();
-            return false;
-        }
+    if (!InsertSteps(m_db, steps, 0)) {
+        transaction.Rollback();
+        return false;
     }
     return transaction.Commit();
 }
 
-int ProfileStore::ListMacroSteps(int macroId, std::vector<MacroStep>& list) {
+int ProfileStore::AddMacroWithSteps(const Macro& macro, const std::vector<MacroStep>& steps) {
     std::lock_guard lock(m_mutex);
+    // An import is whole or absent: a macro without some of its steps would play something else.
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return 0;
+    const int id = query::Insert(m_db, kInsertMacro, macro.play_times, macro.delay_type, macro.delay_time,
+                                 macro.link_count, macro.name);
+    if (id <= 0 || !InsertSteps(m_db, steps, id)) {
+        transaction.Rollback();
+        return 0;
+    }
+    return transaction.Commit() ? id : 0;
+}
+
+int ProfileStore::ListMacroSteps(int macroId, std::vector<MacroStep>& list) {
+    std::lock_guard lock(m_readMutex);
     list.clear();
     return query::ForEachRow(
-        m_db, [&](const SQLiteStatement& row) { list.push_back(ReadMacroStep(row)); },
+        m_reader, [&](const SQLiteStatement& row) { list.push_back(ReadMacroStep(row)); },
         "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC", macroId);
 }
 
@@ -121,8 +143,8 @@ bool ProfileStore::DeleteMacroSteps(int macroId) {
 }
 
 int ProfileStore::CountAllMacroSteps() {
-    std::lock_guard lock(m_mutex);
-    return query::Count(m_db, "select count(*) FROM t_macrorecord");
+    std::lock_guard lock(m_readMutex);
+    return query::Count(m_reader, "select count(*) FROM t_macrorecord");
 }
 
 } // namespace store

@@ -238,6 +238,72 @@ TEST_F(DeviceWorkerTest, WithoutKeyboardOnlyMusicAndArrivalRun) {
     EXPECT_EQ(pages.GetCalls().size(), 10u); // no second synchronisation
 }
 
+// The keyboard holds the functions of the profile last written to it. A profile chosen while it
+// cannot take them (unplugged, so the key-map task is dropped) has its keys at the keyboard's
+// default there only because they were never written: the synchronisation must compare the
+// keyboard with the profile it holds, and then write the chosen one.
+class ProfileSwitchTest : public WorkerFixture {
+protected:
+    ProfileSwitchTest() {
+        store.AddProfile(u"P1");
+        store.AddProfile(u"P2");
+        store.SetCurrentProfile(1);
+        for (store::KeyAssignment key : {Key(0, 26, 2, 5), Key(0, 20, 2, 6), Key(1, 8, 2, 7)}) {
+            key.profile = 2; // W: B, Q: C, E on the FN layer: D; the keyboard holds defaults there
+            store.SaveKeyAssignment(key);
+        }
+    }
+    void Choose(int profile) {
+        store.SetCurrentProfile(profile);
+        store.SetCurrentProfileId(profile);
+        worker.QueueTask(DeviceTask::KeyMap);
+    }
+    void ExpectProfileTwoKeptAndWritten() {
+        std::vector<store::KeyAssignment> kept;
+        store.ListProfileKeyAssignments(2, kept);
+        EXPECT_EQ(kept.size(), 3u);
+        const device::KeyTable keys = keyboard.GetFirmware().keys;
+        EXPECT_EQ(EntryOf(keys, 26, 0), (Entry{0x10, 0x00, 0x05}));
+        EXPECT_EQ(EntryOf(keys, 20, 0), (Entry{0x10, 0x00, 0x06}));
+        EXPECT_EQ(EntryOf(keys, 8, 1), (Entry{0x10, 0x00, 0x07}));
+        EXPECT_EQ(store.GetDeviceProfile(), 2);
+    }
+};
+
+TEST_F(ProfileSwitchTest, ProfileChosenWhileUnpluggedIsWrittenNotReconciled) {
+    keyboard.Unplug();
+    Connect();
+    worker.QueueTask(DeviceTask::InitialSync);
+    Choose(2);
+    RunQueued(); // both dropped
+    ASSERT_FALSE(worker.IsSynchronised());
+
+    keyboard.Plug();
+    RunQueued();
+    EXPECT_TRUE(worker.IsSynchronised());
+    ExpectProfileTwoKeptAndWritten();
+
+    // Once synchronised, an arrival still brings a profile chosen meanwhile to the keyboard.
+    keyboard.Unplug();
+    Choose(1);
+    RunQueued();
+    keyboard.Plug();
+    RunQueued();
+    EXPECT_EQ(EntryOf(keyboard.GetFirmware().keys, 26, 0), EntryOf(SimFirmware::DefaultKeyTable(), 26, 0));
+    EXPECT_EQ(store.GetDeviceProfile(), 1);
+}
+
+TEST_F(ProfileSwitchTest, ProfileChosenDuringTheFirstReadIsWrittenNotReconciled) {
+    Connect();
+    // Five chunks into reading the keyboard's table (the worker pauses 8 ms after each), the user
+    // picks profile 2.
+    workerClock.At(workerClock.NowMs() + 5 * 8, [&] { Choose(2); });
+    worker.QueueTask(DeviceTask::InitialSync);
+    RunQueued();
+    EXPECT_TRUE(worker.IsSynchronised());
+    ExpectProfileTwoKeptAndWritten();
+}
+
 TEST_F(DeviceWorkerTest, QueuedTasksRunInOrderAndWaitingCopiesAreMerged) {
     Connect();
     for (int i = 0; i < 3; ++i)

@@ -40,11 +40,13 @@ TEST_F(MainWindowTest, PluggingInSynchronisesOnceWithTheCurrentProfileChosenFirs
     RunQueued();
 
     // Profile 2 is current in the file, but the run-time field still says 1. A function that
-    // equals the keyboard's default is removed by the reconcile, for the current profile only.
+    // equals the keyboard's default is removed by the reconcile, for the profile the keyboard
+    // was last given only (here the current one).
     store::ProfileStore& store = window->GetStore();
     store.AddProfile(u"Profile 1");
     store.AddProfile(u"Profile 2");
     store.SetCurrentProfile(2);
+    store.SetDeviceProfile(2);
     const Entry qDefault = EntryOf(device::sim::SimFirmware::DefaultKeyTable(), 20, 0);
     ASSERT_EQ(qDefault[0], 0x10);
     for (int profile : {1, 2}) {

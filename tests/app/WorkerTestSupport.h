@@ -27,6 +27,7 @@ protected:
     WorkerFixture() {
         EXPECT_TRUE(store.Open(folder.Folder(), u"kb"));
         store.InsertConfigDefaults();
+        store.SetDeviceProfile(1); // a program that has run before gave the keyboard profile 1
         keyboard.SetDeviceChangeCallback([this](device::DeviceChange change, const std::string& name) {
             connection.OnDeviceChange(change, name);
         });
@@ -40,7 +41,7 @@ protected:
 
     TempDataFolder folder;
     base::ManualClock clock;
-    base::ManualClock workerClock;
+    TriggerClock workerClock;
     device::sim::SimKeyboard keyboard{clock, kVid, kPid};
     store::ProfileStore store;
     RecordingPages pages;

@@ -1,7 +1,9 @@
 #include "tests/app/WorkerTestSupport.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -53,6 +55,45 @@ TEST_F(WorkerThreadTest, MusicPageKeepsTheWorkerStreaming) {
     EXPECT_TRUE(Eventually([&] { return keyboard.GetFirmware().streamedFrames >= 3; }));
 
     worker.SetCurrentPage(40); // leaving the page lets it rest again
+    EXPECT_TRUE(worker.Stop());
+}
+
+// A Stop that timed out leaves the thread to finish its cycle with the stop request set. A Start
+// meanwhile must wait for that end before it clears the request; cleared first, the cut-off
+// procedure would run on at full length while Start waits for it.
+TEST_F(WorkerThreadTest, StartAfterAStopThatTimedOutDoesNotResumeTheProcedure) {
+    Connect();
+    std::mutex mutex;
+    std::condition_variable releasedCondition;
+    bool released = false;
+    std::atomic<bool> held{false};
+    pages.onCall = [&](const std::string& call) {
+        if (call != "profiles")
+            return;
+        held = true; // the synchronisation's first refresh blocks until the test lets it go
+        std::unique_lock lock(mutex);
+        releasedCondition.wait(lock, [&] { return released; });
+    };
+    worker.QueueTask(DeviceTask::InitialSync);
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(Eventually([&] { return held.load(); }));
+    EXPECT_FALSE(worker.Stop()); // still held after the second it waits
+
+    std::atomic<bool> started{false};
+    std::thread starter([&] { started = worker.Start(); });
+    // Give a wrong Start the time to clear the request before the old thread goes on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (worker.GetSync().IsStopRequested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    releasedCondition.notify_all();
+    starter.join();
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(ReportsWith(keyboard, device::CmdReadKeys).empty()); // the old procedure stayed cut off
     EXPECT_TRUE(worker.Stop());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "device/DeviceList.h"
+#include "device/sim/SimFirmware.h"
 #include "tests/device/SyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     uint64_t Elapsed() const { return clock.NowMs() - start; }
 
     TempDataFolder folder;
-    base::ManualClock clock{1000};
+    TriggerClock clock{1000};
     uint64_t start = clock.NowMs();
     SimKeyboard keyboard{clock, kVid, kPid};
     device::DeviceList list{keyboard, clock};
@@ -73,11 +74,23 @@ TEST_F(DeviceSyncTest, ReconcileDropsOnlyWhatTheKeyboardDoesNotHold) {
               (std::vector<std::string>{"profiles", "keys", "macros", "lights", "game 000"}));
 }
 
+TEST_F(DeviceSyncTest, WithoutARecordOfTheKeyboardsProfileNothingIsDeleted) {
+    // A database that never gave the keyboard a profile: the keyboard may hold anything.
+    store.SaveKeyAssignment(Key(0, 26, 2, 5));
+    ASSERT_EQ(store.GetDeviceProfile(), 0);
+    EXPECT_TRUE(sync.FullSynchronisation());
+    store::KeyAssignment kept;
+    EXPECT_TRUE(store.GetKeyAssignment(1, 0, 26, kept));
+    EXPECT_EQ(store.GetDeviceProfile(), 0);
+    EXPECT_TRUE(ReportsWith(keyboard, device::CmdWriteKeys).empty());
+}
+
 TEST_F(DeviceSyncTest, IncompleteReadKeepsStoredFunctionsAndTheCache) {
     const std::pair<const char*, std::function<void()>> failures[] = {
         {"refusing keyboard", [&] { keyboard.SetRefusing(true); }},
         {"no keyboard found", [&] { list.CloseAll(); }},
     };
+    store.SetDeviceProfile(1); // the keyboard was last given profile 1
     store::ProfileStore::KeyTable cached{};
     cached.fill(0x5A);
     for (const auto& [name, fail] : failures) {
@@ -206,6 +219,114 @@ TEST_F(DeviceSyncTest, SilentKeyboardMakesProceduresSlowButTheyEnd) {
     EXPECT_EQ(Elapsed(), 9u * 434);
     EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteColors).size(), 7u * 3); // three writes each
 }
+
+TEST_F(DeviceSyncTest, FactoryResetWhoseReadFailsDoesNotWriteTheOldTableBack) {
+    store.SaveKeyAssignment(Key(0, 20, 2, 27)); // Q: X, on the keyboard and in the cache
+    ASSERT_TRUE(sync.WriteKeyTable());
+    ASSERT_TRUE(sync.FullSynchronisation());
+    // The reset page empties the store; the keyboard resets but does not answer the read after.
+    ASSERT_TRUE(store.DeleteAll());
+    keyboard.SetRefusing(true);
+    sync.FactoryReset();
+    keyboard.SetRefusing(false);
+    ASSERT_GT(keyboard.GetFirmware().factoryResets, 0);
+
+    // A later key-map write reads the reset table first instead of sending the old one.
+    store.SaveKeyAssignment(Key(0, 26, 2, 5)); // W: B
+    ASSERT_TRUE(sync.WriteKeyTable());
+    const device::KeyTable keys = keyboard.GetFirmware().keys;
+    EXPECT_EQ(EntryOf(keys, 20, 0), EntryOf(device::sim::SimFirmware::DefaultKeyTable(), 20, 0));
+    EXPECT_EQ(EntryOf(keys, 26, 0), (Entry{0x10, 0x00, 0x05}));
+}
+
+// The macro area holds 32 macros and 880 steps; the keys of macros left out are not written. The
+// keyboard's default entry there says nothing about them, so the next start's reconcile must
+// keep them, while a function the keyboard could have held but does not is still dropped.
+struct MacroOverflowCase {
+    const char* name;
+    int macros;
+    int firstMacroSteps;
+};
+
+void PrintTo(const MacroOverflowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MacroOverflowTest : public DeviceSyncTest, public testing::WithParamInterface<MacroOverflowCase> {};
+
+TEST_P(MacroOverflowTest, KeysOfMacrosLeftOutSurviveTheReconcile) {
+    std::vector<int> ids;
+    for (int i = 0; i < GetParam().macros; ++i) {
+        ids.push_back(store.AddEmptyMacro(u"m"));
+        std::vector<store::MacroStep> steps(static_cast<size_t>(i == 0 ? GetParam().firstMacroSteps : 2));
+        for (size_t j = 0; j < steps.size(); ++j)
+            steps[j] = {0, ids.back(), 2 + static_cast<int>(j % 2), static_cast<int>(j), 65, 0, u"A"};
+        ASSERT_TRUE(store.AddMacroSteps(steps));
+    }
+    store.SaveKeyAssignment(Key(0, 4, 3, ids.back())); // A: the last macro, left out
+    store.SaveKeyAssignment(Key(1, 5, 3, ids[2]));     // B on the FN layer: the third macro
+    ASSERT_FALSE(sync.WriteMacros().IsComplete());
+    ASSERT_TRUE(sync.WriteKeyTable());
+    store.SaveKeyAssignment(Key(0, 26, 2, 5)); // W: B, never written
+
+    store.SetKeyTable({}); // the next start
+    ASSERT_TRUE(sync.FullSynchronisation());
+
+    store::KeyAssignment kept;
+    EXPECT_TRUE(store.GetKeyAssignment(1, 0, 4, kept));
+    EXPECT_TRUE(store.GetKeyAssignment(1, 1, 5, kept));
+    EXPECT_FALSE(store.GetKeyAssignment(1, 0, 26, kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, MacroOverflowTest,
+                         testing::Values(MacroOverflowCase{"33 macros", 33, 2},
+                                         MacroOverflowCase{"a first macro of 900 steps", 3, 900}));
+
+// A stop in the middle of a procedure: exchanges not yet begun fail at once and a query's drain
+// ends, but a keyboard that acknowledged the begin still gets the end, in one fast exchange.
+struct StopCase {
+    const char* name;
+    std::function<void(device::DeviceSync&, FrameSource&)> run;
+    uint32_t replyDelayMs; // 30 ms puts the stop in the middle of the exchange after the begin
+    uint64_t stopAfterMs;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StopMidProcedureTest : public DeviceSyncTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopMidProcedureTest, EndsWithinOneExchangeAndSendsTheEnd) {
+    FrameSource frames;
+    frames.SetFrame({{{20, 0x00FFFFFF}}, true});
+    store.AddEmptyMacro(u"m");
+    keyboard.SetReplyDelay(GetParam().replyDelayMs);
+    const uint64_t stopAt = clock.NowMs() + GetParam().stopAfterMs;
+    clock.At(stopAt, [&] { sync.SetStopRequested(true); });
+
+    GetParam().run(sync, frames);
+
+    const std::vector<uint8_t> commands = Commands(keyboard);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands.front(), device::CmdBegin);
+    EXPECT_EQ(commands.back(), device::CmdEnd);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), device::CmdEnd), 1);
+    EXPECT_LE(clock.NowMs() - stopAt, 434u + 14); // the exchange under way and a fast end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedures, StopMidProcedureTest,
+    testing::Values(
+        StopCase{"KeyColours", [](device::DeviceSync& s, FrameSource&) { s.WriteKeyColors(); }, 30, 50},
+        StopCase{"Macros", [](device::DeviceSync& s, FrameSource&) { s.WriteMacros(); }, 30, 50},
+        StopCase{"KeyTableReadFirst", [](device::DeviceSync& s, FrameSource&) { s.WriteKeyTable(); }, 30, 50},
+        StopCase{"SettingsBlock", [](device::DeviceSync& s, FrameSource&) { s.WriteSettingsBlock(); }, 30,
+                 50},
+        StopCase{"Synchronisation", [](device::DeviceSync& s, FrameSource&) { s.FullSynchronisation(); }, 30,
+                 50},
+        StopCase{"MusicFrame", [](device::DeviceSync& s, FrameSource& f) { s.SendMusicFrame(f); }, 0, 6}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceSyncTest, StopRequestCutsProceduresShort) {
     sync.SetStopRequested(true);

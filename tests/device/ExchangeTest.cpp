@@ -1,7 +1,9 @@
 #include "base/Clock.h"
 #include "device/DeviceList.h"
 #include "device/sim/SimKeyboard.h"
+#include "tests/device/TriggerClock.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ protected:
     }
     uint64_t Elapsed() const { return clock.NowMs() - start; }
 
-    base::ManualClock clock{1000};
+    synctest::TriggerClock clock{1000};
     uint64_t start = clock.NowMs();
     SimKeyboard keyboard{clock, kVid, kPid};
     device::DeviceList list{keyboard, clock};
@@ -155,6 +157,18 @@ TEST_F(ExchangeTest, QueryEndsAgainstAKeyboardThatNeverStopsSending) {
         keyboard.QueueReply({0x00, 0x01});
     HidReport query = Request(device::CmdReadSettings, 32, 0);
     EXPECT_FALSE(list.QueryReport(query, 0));
+}
+
+TEST_F(ExchangeTest, StopRequestEndsTheDrainWithoutWriting) {
+    // A report every 40 ms would hold the drain for 64 reads, almost four seconds.
+    for (int i = 1; i <= 200; ++i)
+        keyboard.QueueReply({0x11}, 40u * static_cast<uint32_t>(i));
+    std::atomic<bool> stop{false};
+    clock.At(start + 200, [&] { stop = true; });
+    HidReport query = Request(device::CmdReadSettings, 32, 0);
+    EXPECT_FALSE(list.QueryReport(query, 0, &stop));
+    EXPECT_EQ(keyboard.GetWriteCount(), 0);
+    EXPECT_LE(Elapsed(), 200u + 50 + 10); // the read under way and its pause
 }
 
 TEST_F(ExchangeTest, FastSendWritesOnceAndReadsOnce) {

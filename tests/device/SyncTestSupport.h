@@ -6,6 +6,7 @@
 #include "device/PageRefresher.h"
 #include "device/sim/SimKeyboard.h"
 #include "store/ProfileStore.h"
+#include "tests/device/TriggerClock.h"
 #include "tests/store/StoreTestSupport.h"
 
 #include <algorithm>

@@ -87,7 +87,7 @@ TEST_F(ExchangeFileTest, ProfileFileBytes) {
 TEST_F(ExchangeFileTest, ProfileRoundTripMakesANewProfileEachTime) {
     int profile = m_store.AddProfile(u"Ünïcode \"q\" & co");
     m_store.SaveKeyAssignment(Key(profile, 0, 4, 5, u"a \"quote\" & an ampersand\r\nand a line"));
-    m_store.SaveKeyAssignment(Key(profile, 1, 30, -3, u"\U0001F600"));
+    m_store.SaveKeyAssignment(Key(profile, 1, 30, 3, u"\U0001F600"));
     m_store.SetCurrentProfile(profile);
     ASSERT_TRUE(io::WriteProfileFile(m_store, profile, u"Ünïcode \"q\" & co", Path("p.xml")));
 
@@ -144,12 +144,12 @@ TEST_F(ExchangeFileTest, EveryFunctionTypeRoundTrips) {
 TEST_F(ExchangeFileTest, ProfileImportTakesValuesAsTheyAre) {
     std::ofstream(Path("p.xml"), std::ios::binary)
         << "<profile><profileinfo name='Odd'/><keyitems>"
-           "<item fn_layer='0' key_code='4' macro_value='9'/>" // stored, other values 0
-           "<item fn_layer='0' key_code='5'/>"                 // no macro_value: not stored
-           "<item fn_layer='0' key_code='0' macro_value='1'/>" // key code 0: not stored
-           "<item fn_layer='0' key_code='6' macro_value='1'/>" // replaced by the next
-           "<item fn_layer='0' key_code=' 6xyz' macro_value='2' macro_desc='later'/>"
-           "<note/><item fn_layer='1' key_code='7' macro_value='99999999999'/>"
+           "<item fn_layer='0' key_code='4' macro_type='2' macro_value='9'/>" // stored, other values 0
+           "<item fn_layer='0' key_code='5' macro_type='2'/>"                 // no macro_value: not stored
+           "<item fn_layer='0' key_code='0' macro_type='2' macro_value='1'/>" // key code 0: not stored
+           "<item fn_layer='0' key_code='6' macro_type='2' macro_value='1'/>" // replaced by the next
+           "<item fn_layer='0' key_code=' 6xyz' macro_type='2' macro_value='2' macro_desc='later'/>"
+           "<note/><item fn_layer='1' key_code='7' macro_type='2' macro_value='99999999999'/>"
            "</keyitems></profile>";
     std::u16string name;
     int profile = io::ReadProfileFile(m_store, Path("p.xml"), name);
@@ -158,6 +158,9 @@ TEST_F(ExchangeFileTest, ProfileImportTakesValuesAsTheyAre) {
     std::vector<std::string> keys = Keys(profile);
     ASSERT_EQ(keys.size(), 3u);
     KeyAssignment expected[3];
+    for (KeyAssignment& key : expected) {
+        key.macro_type = 2;
+    }
     expected[0].key_code = 4;
     expected[0].macro_value = 9;
     expected[1].key_code = 6;
@@ -189,12 +192,109 @@ TEST_F(ExchangeFileTest, BrokenOrForeignFilesImportNothing) {
     EXPECT_TRUE(profiles.empty());
 }
 
+// A damaged or hand-made file: only what the program itself could have written is stored, and
+// texts are held to a sensible length.
+TEST_F(ExchangeFileTest, ProfileImportKeepsValidItemsAndCutsTexts) {
+    const std::string longName(40, 'N');
+    const std::string longDesc(5000, 'D');
+    std::ofstream(Path("p.xml"), std::ios::binary)
+        << "<profile><profileinfo name='" << longName << "'/><keyitems>"
+        << "<item fn_layer='0' key_code='4' macro_type='2' macro_value='5' macro_desc='" << longDesc << "'/>"
+        << "<item fn_layer='1' key_code='255' macro_type='6' macro_value='1'/>" // kept: FN layer, the Fn key
+           "<item fn_layer='7' key_code='5' macro_type='2' macro_value='5'/>"   // no such layer
+           "<item fn_layer='-1' key_code='5' macro_type='2' macro_value='5'/>"
+           "<item fn_layer='0' key_code='300' macro_type='2' macro_value='5'/>" // no such key
+           "<item fn_layer='0' key_code='-20' macro_type='2' macro_value='5'/>"
+           "<item fn_layer='0' key_code='6' macro_type='4' macro_value='5'/>" // unknown types
+           "<item fn_layer='0' key_code='6' macro_type='99' macro_value='5'/>"
+           "<item fn_layer='0' key_code='6' macro_type='0' macro_value='5'/>"
+           "<item fn_layer='0' key_code='6' macro_type='3' macro_value='-7'/>" // no such macro
+           "<item fn_layer='0' key_code='6' macro_type='2' macro_value='5' macro_value2='-1'/>"
+           "</keyitems></profile>";
+    std::u16string name;
+    const int profile = io::ReadProfileFile(m_store, Path("p.xml"), name);
+    ASSERT_GT(profile, 0);
+    EXPECT_EQ(name, std::u16string(io::kMaxImportedNameLength, u'N'));
+    std::vector<store::ProfileEntry> profiles;
+    m_store.ListProfiles(profiles);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].name, name);
+    std::vector<KeyAssignment> keys;
+    m_store.ListProfileKeyAssignments(profile, keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key_code, 4);
+    EXPECT_EQ(keys[0].macro_desc, std::u16string(io::kMaxImportedTextLength, u'D'));
+    EXPECT_EQ(keys[1].key_code, 255);
+}
+
+TEST_F(ExchangeFileTest, MacroImportKeepsValidStepsAndCutsTexts) {
+    std::ofstream(Path("m.xml"), std::ios::binary)
+        << "<macro><macroinfo name='" << std::string(100, 'M') << "' times='-5' type='2' delaytime='-9'/>"
+        << "<macroitems>"
+           "<item desc='A' type='2' value='65' delay_time='0'/>"
+           "<item desc='bad' type='99' value='65' delay_time='0'/>"
+           "<item desc='bad' type='1' value='65' delay_time='0'/>"
+           "<item desc='bad' type='3' value='65' delay_time='-100'/>"
+           "<item desc='bad' type='3' value='-1' delay_time='10'/>"
+           "<item desc='"
+        << std::string(3000, 'd')
+        << "' type='3' value='65' delay_time='70000'/>"
+           "<item desc='L' type='4' value='1' delay_time='5'/>"
+           "</macroitems></macro>";
+    std::u16string name;
+    const int macro = io::ReadMacroFile(m_store, Path("m.xml"), name);
+    ASSERT_GT(macro, 0);
+    EXPECT_EQ(name, std::u16string(io::kMaxImportedNameLength, u'M'));
+    store::Macro read;
+    ASSERT_TRUE(m_store.GetMacro(macro, read));
+    EXPECT_EQ(read.name, name);
+    EXPECT_EQ(std::tie(read.play_times, read.delay_type, read.delay_time), std::make_tuple(0, 2, 0));
+    std::vector<MacroStep> steps;
+    ASSERT_EQ(m_store.ListMacroSteps(macro, steps), 3);
+    EXPECT_EQ(steps[0].desc, u"A");
+    EXPECT_EQ(steps[1].desc, std::u16string(io::kMaxImportedTextLength, u'd'));
+    EXPECT_EQ(steps[1].delay_time, 70000);
+    EXPECT_EQ(steps[2].desc, u"L");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(steps[static_cast<size_t>(i)].record_index, i);
+    }
+}
+
+// An import is one transaction: a failure on the way (a full disk) leaves nothing behind, not a
+// profile or macro with part of its content.
+TEST_F(ExchangeFileTest, ImportThatFailsOnTheWayLeavesNothing) {
+    auto failInserts = [&](const std::string& table, const std::string& condition) {
+        ASSERT_EQ(RunSqliteTool(m_folder.DatabasePath(),
+                                "CREATE TRIGGER fail_" + table + " BEFORE INSERT ON " + table + " WHEN " +
+                                    condition + " BEGIN SELECT RAISE(ABORT, 'disk full'); END;\n"),
+                  "");
+    };
+    failInserts("t_key_macro_data", "NEW.key_code = 5");
+    failInserts("t_macrorecord", "NEW.record_index = 1");
+    std::ofstream(Path("p.xml"), std::ios::binary)
+        << "<profile><profileinfo name='P'/><keyitems>"
+           "<item key_code='4' macro_type='2' macro_value='1'/><item key_code='5' macro_type='2' "
+           "macro_value='1'/>"
+           "</keyitems></profile>";
+    std::ofstream(Path("m.xml"), std::ios::binary) << "<macro><macroinfo name='M'/><macroitems>"
+                                                      "<item type='2' value='65'/><item type='3' value='65'/>"
+                                                      "</macroitems></macro>";
+    std::u16string name;
+    EXPECT_EQ(io::ReadProfileFile(m_store, Path("p.xml"), name), 0);
+    EXPECT_EQ(io::ReadMacroFile(m_store, Path("m.xml"), name), 0);
+    EXPECT_EQ(RunSqliteTool(m_folder.DatabasePath(),
+                            "SELECT count(*) FROM t_profile_data; SELECT count(*) FROM "
+                            "t_key_macro_data; SELECT count(*) FROM t_macro_data; "
+                            "SELECT count(*) FROM t_macrorecord;\n"),
+              "0\n0\n0\n0\n");
+}
+
 TEST_F(ExchangeFileTest, AHugeProfileFileIsCutShort) {
     std::string bytes = "<profile><profileinfo name='big'/><keyitems>";
     for (int i = 0; i < io::kMaxProfileItems; ++i) {
-        bytes += "<item key_code='4' macro_value='1'/>";
+        bytes += "<item key_code='4' macro_type='2' macro_value='1'/>";
     }
-    bytes += "<item key_code='5' macro_value='1'/></keyitems></profile>";
+    bytes += "<item key_code='5' macro_type='2' macro_value='1'/></keyitems></profile>";
     std::ofstream(Path("big.xml"), std::ios::binary) << bytes;
     std::u16string name;
     int profile = io::ReadProfileFile(m_store, Path("big.xml"), name);
@@ -266,7 +366,7 @@ TEST_F(ExchangeFileTest, MacroWithoutItemsOrInfo) {
     EXPECT_EQ(m_store.ListMacroSteps(withoutItems, steps), 0);
 
     std::ofstream(Path("b.xml"), std::ios::binary)
-        << "<macro><macroitems><item desc='x' value='4'/></macroitems></macro>";
+        << "<macro><macroitems><item desc='x' type='4' value='4'/></macroitems></macro>";
     int withoutInfo = io::ReadMacroFile(m_store, Path("b.xml"), name);
     ASSERT_GT(withoutInfo, 0);
     store::Macro macro;
@@ -283,6 +383,10 @@ TEST(ExchangeFileNamingTest, NumbersAndFileNames) {
     EXPECT_EQ(io::FormatNumber(-5), u"-5");
     EXPECT_EQ(io::ExportFilePath("/home/u", u"Game/Work", 12345),
               std::filesystem::path("/home/u/Game_Work-12345.xml"));
+    // Cutting never leaves half of a surrogate pair.
+    EXPECT_EQ(io::CutText(u"ab\U0001F600c", 3), u"ab");
+    EXPECT_EQ(io::CutText(u"ab\U0001F600c", 4), u"ab\U0001F600");
+    EXPECT_EQ(io::CutText(u"abc", 30), u"abc");
 }
 
 } // namespace

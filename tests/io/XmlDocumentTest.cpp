@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"<a/><!-- open", false, "0:a", "comment_tag_syntax"},
                     ParseCase{"<a><![CDATA[ open</a>", false, "0:a", "cdata_section_syntax"},
                     ParseCase{"<!DOCTYPE a [ <a/>", false, "", "doctype_tag_syntax"},
+                    // In the internal subset, quotes and brackets inside comments and processing
+                    // instructions are text.
+                    ParseCase{"<!DOCTYPE r [<!-- it's -->]><r/>", true, "0:r", nullptr},
+                    ParseCase{"<!DOCTYPE r [<!-- a ] b --><!ELEMENT r EMPTY>]><r/>", true, "0:r", nullptr},
+                    ParseCase{"<!DOCTYPE r [<?pi \"[ ?><!ENTITY e '-->'>]><r/>", true, "0:r", nullptr},
+                    ParseCase{"<!DOCTYPE r [<!-- open ]><r/>", false, "", "doctype_tag_syntax"},
                     ParseCase{"<!ELEMENT a><a/>", false, "0:a", "exclamation_tag_syntax"},
                     ParseCase{"<A><a/></A>", true, "0:A 1:a", nullptr}));
 
@@ -225,12 +231,12 @@ TEST(XmlDocumentTest, AnElementUnderAnUnendedParentIsRefused) {
 // Untrusted input: each of these would take minutes or crash with a recursive parser, a stack
 // search per end tag or an unbounded log.
 TEST(XmlDocumentTest, HostileShapesStayLinearAndBounded) {
-    const int depth = 200000;
+    const int depth = static_cast<int>(XmlDocument::kMaxDepth);
     std::u16string nested;
     for (int i = 0; i < depth; ++i) {
         nested += u"<e>";
     }
-    for (int i = 0; i < depth; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         nested += u"</x>";
     }
     XmlDocument document;
@@ -250,6 +256,75 @@ TEST(XmlDocumentTest, HostileShapesStayLinearAndBounded) {
     EXPECT_FALSE(document.SetText(u"<a v='" + ampersands + u"'/" + u"><b>" + std::u16string(1 << 20, u'<')));
     ASSERT_TRUE(document.FindElement(u"a"));
     EXPECT_EQ(document.GetAttribute(u"v"), ampersands);
+}
+
+// The program's files hold about a thousand elements, three deep, with nine attributes at most.
+// A document past a bound is refused as soon as it crosses it, so a file of millions of elements
+// costs only its text.
+TEST(XmlDocumentTest, ElementCountDepthAndAttributesAreBounded) {
+    auto flat = [](size_t count) {
+        std::u16string text = u"<r>";
+        for (size_t i = 1; i < count; ++i) {
+            text += u"<a/>";
+        }
+        return text + u"</r>";
+    };
+    auto deep = [](size_t depth) {
+        std::u16string text;
+        for (size_t i = 1; i < depth; ++i) {
+            text += u"<a>";
+        }
+        text += u"<a/>";
+        for (size_t i = 1; i < depth; ++i) {
+            text += u"</a>";
+        }
+        return text;
+    };
+    auto attributes = [](size_t count) {
+        std::u16string text;
+        for (size_t i = 0; i < count; ++i) {
+            text += u" a" + base::ToUtf16(std::to_string(i)) + u"='1'";
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"as many elements as allowed", flat(XmlDocument::kMaxElements), true},
+        {"one element more", flat(XmlDocument::kMaxElements + 1), false},
+        {"as deep as allowed", deep(XmlDocument::kMaxDepth), true},
+        {"one level deeper", deep(XmlDocument::kMaxDepth + 1), false},
+        {"as many attributes as allowed", u"<r" + attributes(XmlDocument::kMaxAttributes) + u"/>", true},
+        {"one attribute more", u"<r" + attributes(XmlDocument::kMaxAttributes + 1) + u"/>", false},
+        {"a million unclosed elements",
+         [] {
+             std::u16string text;
+             for (int i = 0; i < 1000000; ++i) {
+                 text += u"<a>";
+             }
+             return text;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument document;
+        EXPECT_EQ(document.SetText(c.text), c.wellFormed);
+        EXPECT_EQ(document.GetResultLog().Has("limit_exceeded"), !c.wellFormed);
+    }
+
+    // Writing keeps to the same bounds, so what is written reads back.
+    XmlDocument written;
+    written.SetText(deep(XmlDocument::kMaxDepth));
+    while (written.NextElement() && written.EnterElement()) {
+    }
+    EXPECT_FALSE(written.AppendElement(u"b")); // below the deepest element
+    written.SetText(flat(XmlDocument::kMaxElements));
+    ASSERT_TRUE(written.NextElement());
+    EXPECT_FALSE(written.AppendElement(u"b"));
 }
 
 } // namespace

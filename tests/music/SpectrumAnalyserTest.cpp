@@ -3,6 +3,7 @@
 #include "music/MemoryAudioSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
@@ -170,6 +171,29 @@ TEST(SpectrumAnalyserTest, LoudSineSaturatesItsBinAndFormsAPeak) {
             EXPECT_GT(spectrum[peak], 2.0f * spectrum[4 * (Bin - 8)]);
         }
     }
+}
+
+// The moving average's middle pass runs from n up to 255 - n exclusive, and the end pass covers
+// 256 - n to 255, so value 255 - n keeps what its bin gave it.
+TEST(SpectrumAnalyserTest, MovingAverageLeavesValue255MinusWidthAsTheBinsSetIt) {
+    constexpr int Bin = 61; // spectrum values 244 to 247
+    std::array<float, SpectrumAnalyser::Size> unsmoothed{};
+    std::array<float, SpectrumAnalyser::Size> smoothed{};
+    for (int width : {0, 8}) {
+        SpectrumAnalyser analyser;
+        SpectrumAnalyser::Parameters parameters;
+        parameters.smoothingWidth = width;
+        analyser.SetParameters(parameters);
+        MemoryAudioSource source;
+        source.Start();
+        source.Push(Sine(Bin * 93.75, 0.1, 1024));
+        analyser.Analyse(&source);
+        std::ranges::copy(analyser.GetSpectrum(), (width == 0 ? unsmoothed : smoothed).begin());
+    }
+    ASSERT_GT(unsmoothed[247], 0.5f);
+    EXPECT_EQ(smoothed[247], unsmoothed[247]);
+    EXPECT_NE(smoothed[246], unsmoothed[246]); // its neighbours are smoothed
+    EXPECT_NE(smoothed[248], unsmoothed[248]);
 }
 
 TEST(SpectrumAnalyserTest, BlockSmoothingGivesConstantBlocks) {

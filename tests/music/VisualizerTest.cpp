@@ -111,5 +111,17 @@ TEST(VisualizerTest, ThreadRunsWhileEnabledAndReadersSeeWholePictures) {
     visualizer.Shutdown();
 }
 
+// The worker's music-start task may meet the window's ending: a Setup during a Shutdown must not
+// start a thread over one that is not yet joined (which ends the process), whichever comes first.
+TEST(VisualizerTest, SetupAndShutdownMayMeet) {
+    for (int round = 0; round < 300; ++round) {
+        Visualizer visualizer(std::make_unique<MemoryAudioSource>());
+        visualizer.Setup();
+        std::thread worker([&] { visualizer.Setup(); });
+        visualizer.Shutdown();
+        worker.join();
+    }
+}
+
 } // namespace
 } // namespace music

@@ -25,6 +25,13 @@ protected:
                   "");
     }
 
+    // Makes every statement of that kind on the table fail where the condition holds.
+    void FailStatement(const std::string& when, const std::string& table, const std::string& condition) {
+        ASSERT_EQ(Sql("CREATE TRIGGER fail_" + table + " BEFORE " + when + " ON " + table + " WHEN " +
+                      condition + " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"),
+                  "");
+    }
+
     static KeyAssignment Key(int profile, int layer, int code, int type, int value, std::u16string desc) {
         KeyAssignment key;
         key.profile = profile;
@@ -152,11 +159,6 @@ protected:
         g_refuseBegin = false;
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&InstallBeginRefusal));
     }
-    void FailStatement(const std::string& when, const std::string& table, const std::string& condition) {
-        ASSERT_EQ(Sql("CREATE TRIGGER fail_" + table + " BEFORE " + when + " ON " + table + " WHEN " +
-                      condition + " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"),
-                  "");
-    }
 };
 
 // Each operation that must change all or nothing changes nothing when its transaction cannot
@@ -189,10 +191,46 @@ TEST_F(ProfileStoreWithoutBeginTest, AllOrNothingOperationsChangeNothing) {
     Macro kept;
     EXPECT_TRUE(m_store.GetMacro(macro, kept));
 
-    // The reset's deletes run in order; the one of the macro steps fails.
-    m_store.DeleteAll();
+    EXPECT_FALSE(m_store.DeleteAll());
     EXPECT_EQ(Sql("SELECT count(*) FROM t_profile_data;"), "2\n");
     EXPECT_TRUE(m_store.GetKeyAssignment(1, 0, 4, read));
+}
+
+// With the transaction begun, a statement that fails in the middle ends the operation: what came
+// before is undone and the caller is told.
+TEST_F(ProfileStoreTest, OperationsOfSeveralStatementsStopAtTheFirstFailure) {
+    ASSERT_EQ(m_store.AddProfile(u"one"), 1);
+    ASSERT_EQ(m_store.AddProfile(u"two"), 2);
+    ASSERT_TRUE(m_store.SetCurrentProfile(1));
+    ASSERT_GT(m_store.SaveKeyAssignment(Key(1, 0, 4, 2, 5, u"B")), 0);
+    const int macro = m_store.AddEmptyMacro(u"m");
+    ASSERT_TRUE(m_store.AddMacroSteps({{0, macro, 1, 0, 4, 10, u"a"}}));
+    FailStatement("DELETE", "t_macrorecord", "1");                     // the reset's eighth delete
+    FailStatement("INSERT", "t_config_data", "NEW.key = 'userlight'"); // the fifth default
+    FailStatement("UPDATE", "t_profile_data", "NEW.status = 0");       // the switch's first update
+
+    EXPECT_FALSE(m_store.DeleteAll());
+    EXPECT_EQ(Sql("SELECT count(*) FROM t_profile_data; SELECT count(*) FROM t_key_macro_data;"), "2\n1\n");
+
+    EXPECT_FALSE(m_store.InsertConfigDefaults());
+    EXPECT_EQ(Sql("SELECT count(*) FROM t_config_data;"), "0\n");
+
+    EXPECT_FALSE(m_store.SetCurrentProfile(2));
+    EXPECT_EQ(Sql("SELECT profile FROM t_profile_data WHERE status = 1;"), "1\n");
+}
+
+TEST_F(ProfileStoreTest, DeviceProfileIsKeptAcrossRunsInAConfigurationRow) {
+    EXPECT_EQ(m_store.GetDeviceProfile(), 0);
+    EXPECT_TRUE(m_store.SetDeviceProfile(2));
+    EXPECT_TRUE(m_store.SetDeviceProfile(3));
+    {
+        ProfileStore next;
+        ASSERT_TRUE(next.Open(m_folder.Folder(), u"kb_data"));
+        EXPECT_EQ(next.GetDeviceProfile(), 3);
+    }
+    EXPECT_EQ(Sql("SELECT profile, value FROM t_config_data WHERE key = 'device_profile';"), "1|3\n");
+    EXPECT_TRUE(m_store.DeleteAll());
+    EXPECT_EQ(m_store.GetDeviceProfile(), 0);
 }
 
 TEST_F(ProfileStoreTest, KeyAssignmentListsFilterByProfileAndLayer) {

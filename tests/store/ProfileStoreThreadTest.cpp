@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace store;
@@ -81,6 +82,46 @@ TEST(ProfileStoreThreads, WindowAndWorkerRunOperationsTogether) {
     EXPECT_EQ(RunSqliteTool(folder.DatabasePath(), "SELECT sum(status) FROM t_profile_data;\n"), "1\n");
     EXPECT_EQ(store.CountAllMacroSteps(), 2);
     EXPECT_EQ(RunSqliteTool(folder.DatabasePath(), "PRAGMA integrity_check;\n"), "ok\n");
+}
+
+// Another program holds the file's write lock: the worker's write waits for it and then fails
+// with a result, while the window's reads go on meanwhile instead of waiting behind the write.
+TEST(ProfileStoreThreads, ReadsGoOnWhileAWriteWaitsForAnotherProgramsLock) {
+    TempDataFolder folder;
+    ProfileStore store;
+    ASSERT_TRUE(store.Open(folder.Folder(), u"kb_data"));
+    ASSERT_EQ(store.AddProfile(u"one"), 1);
+    ASSERT_EQ(store.AddProfile(u"two"), 2);
+    SQLiteDB other;
+    ASSERT_TRUE(other.Open(folder.DatabasePath().string(), SQLITE_OPEN_READWRITE));
+    ASSERT_EQ(other.Execute("BEGIN IMMEDIATE; UPDATE t_profile_data SET name = name;"), kSqliteOk);
+
+    std::atomic<bool> began{false};
+    std::atomic<bool> writing{true};
+    bool cleared = true;
+    std::thread worker([&] {
+        began = true;
+        cleared = store.DeleteAll();
+        writing = false;
+    });
+    while (!began) {
+    }
+    int readsMeanwhile = 0;
+    while (writing) {
+        std::vector<ProfileEntry> profiles;
+        if (store.ListProfiles(profiles) == 2 && writing)
+            ++readsMeanwhile;
+    }
+    worker.join();
+    EXPECT_FALSE(cleared);
+    // The write waits half a second; reads that waited behind it would be a handful at most.
+    EXPECT_GT(readsMeanwhile, 100);
+
+    other.Execute("ROLLBACK");
+    std::vector<ProfileEntry> profiles;
+    EXPECT_EQ(store.ListProfiles(profiles), 2);
+    EXPECT_TRUE(store.DeleteAll());
+    EXPECT_EQ(store.ListProfiles(profiles), 0);
 }
 
 } // namespace
