@@ -205,3 +205,57 @@ TEST_F(LoadingTest, CloseButtonPostsItsMessageToTheParent) {
 
 } // namespace
 } // namespace tessel::test
+
+namespace tessel::test {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    int width;
+    bool transparency;
+    bool cut;
+};
+
+class WindowShapes : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(InitPlatform(BackendKind::Headless)); }
+    void TearDown() override { HeadlessBackend::Active()->SetTransparency(true); }
+};
+
+// The main window's polygon: the top corners cut where a compositor shows transparency, for the
+// one size the shape is made for.
+TEST_P(WindowShapes, CutTheTopCornersOfThePolygonWindow) {
+    const ShapeCase& c = GetParam();
+    HeadlessBackend::Active()->SetTransparency(c.transparency);
+    TestDialog dialog;
+    dialog.SetPolygon(1);
+    ASSERT_NE(dialog.Create(nullptr, u"shape", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, c.width, 720}), nullptr);
+    EXPECT_EQ(dialog.HasCutCorners(), c.width == 1200);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    auto picture = CaptureWindow(dialog.GetSafeHwnd());
+    const auto alpha = [&](int x, int y) { return int(AlphaOf(Unpremultiply(picture->PixelAt(x, y)))); };
+    if (c.cut) {
+        EXPECT_EQ(alpha(2, 2), 0);
+        EXPECT_EQ(alpha(c.width - 3, 2), 0);
+        EXPECT_EQ(alpha(1, 50), 0);
+    } else {
+        EXPECT_GT(alpha(2, 2), 200);
+        EXPECT_GT(alpha(c.width - 3, 2), 200);
+    }
+    // Below and beside the triangles the window is whole.
+    EXPECT_GT(alpha(40, 2), 200);
+    EXPECT_GT(alpha(2, 60), 200);
+    EXPECT_GT(alpha(c.width - 3, 60), 200);
+    dialog.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowShapes,
+                         ::testing::Values(ShapeCase{"Composited", 1200, true, true},
+                                           ShapeCase{"NoCompositorSquare", 1200, false, false},
+                                           ShapeCase{"OtherSizeSquare", 1199, true, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace tessel::test
