@@ -64,13 +64,11 @@ constexpr Row kTable[] = {
     {u"CTabCtrlEx", true, true, false, One},
 };
 
-// Classes not built yet: the buttons, the text entry, the lists, combo boxes and menus, and the
-// keyboard control. Each is checked like the others once it registers.
+// Classes not built yet: the text entry, the lists, combo boxes and menus. Each is checked like
+// the others once it registers.
 const std::set<std::u16string> kPending = {
-    u"MText",         u"MButton",      u"CImageButton", u"CTextButton",    u"CCheckButton", u"CRadioButton",
-    u"CSelectButton", u"CColorButton", u"CSpinButton",  u"CSwitchButton",  u"CHelpButton",  u"MEdit",
-    u"MRichEdit",     u"MEditEx",      u"MComboBox",    u"MListBox",       u"KeyboardCtrl", u"CComboBoxList",
-    u"MenuItem",      u"MButton2",     u"MComboBox2",   u"CComboBoxList2", u"LayerButton",
+    u"MText",    u"CSpinButton",   u"MEdit",    u"MRichEdit",  u"MEditEx",        u"MComboBox",
+    u"MListBox", u"CComboBoxList", u"MenuItem", u"MComboBox2", u"CComboBoxList2",
 };
 
 class ControlFactoryTest : public ControlsTest {
