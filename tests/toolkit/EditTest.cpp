@@ -1,5 +1,7 @@
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/MEdit.h"
+#include "toolkit/controls/MPanel.h"
+#include "toolkit/controls/MRichEdit.h"
 #include "toolkit/controls/MText.h"
 #include "toolkit/core/ControlInspector.h"
 #include "toolkit/platform/EditWindow.h"
@@ -9,7 +11,7 @@ namespace tessel::test {
 namespace {
 
 // evdev codes
-constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111;
+constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111, kEnter = 28;
 constexpr uint32_t kDigit1 = 2;
 
 class EditTest : public ControlsTest {
@@ -247,6 +249,57 @@ TEST_F(EditTest, ALabelWithBackFillCoversItselfWithoutATitle) {
     Click(20, 20);
     EXPECT_FALSE(below->events.empty());
     EXPECT_TRUE(m_recorder.notes.empty());
+}
+
+TEST_F(EditTest, AnEditInAPanelClosesWhenAnotherControlOfThePanelIsPressed) {
+    auto* page = static_cast<MPanel*>(
+        Pm().AddControl(std::make_unique<MPanel>(&m_recorder, 40, CRect{0, 0, 400, 300}, 1)));
+    auto* edit = static_cast<MEdit*>(page->CreateControl(u"MEdit", 7, {20, 20, 220, 60}, u"", 1, 1));
+    auto* other =
+        static_cast<TestPicture*>(page->CreateControl(u"TestPicture", 8, {20, 100, 120, 140}, u"", 1, 1));
+    Click(100, 40);
+    ASSERT_TRUE(edit->IsEditing());
+    Type(u"ab");
+    Click(60, 120);
+    EXPECT_FALSE(edit->IsEditing());
+    EXPECT_EQ(edit->GetTitle(), u"ab");
+    EXPECT_EQ(Count(NM_EDITEND), 1);
+    EXPECT_FALSE(other->events.empty());
+    EXPECT_NE(GetFocus(), nullptr);
+}
+
+TEST_F(EditTest, ARichEditTakesSeveralLinesAndItsClipboardCommands) {
+    auto* rich = static_cast<MRichEdit*>(
+        Pm().CreateControl(u"MRichEdit", &m_recorder, 9, {20, 20, 220, 120}, u"x", 1, 1));
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->GetTitle(), u"x");
+    Click(100, 60);
+    ASSERT_TRUE(rich->GetField()->IsEditing());
+    Type(u"a");
+    Screen().Tap(kEnter, U'\r');
+    Type(u"b");
+    EXPECT_EQ(rich->GetText(), u"xa\r\nb");
+    EXPECT_EQ(rich->GetLineCount(), 2);
+    EXPECT_EQ(Count(NM_TEXTCHANGED), 3);
+    for (const Notification& n : m_recorder.notes)
+        EXPECT_EQ(n.id, 9u); // the field's reports carry the control's id
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdSelectAll));
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdCut));
+    EXPECT_EQ(GetClipboardText(), u"xa\r\nb");
+    EXPECT_EQ(rich->GetText(), u"");
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdPaste));
+    EXPECT_EQ(rich->GetText(), u"xa\r\nb");
+    EXPECT_FALSE(rich->DoCommand(MRichEdit::CmdRedo));
+    // Rich text is not what this editor holds.
+    EXPECT_FALSE(rich->LoadRTF(u"file.rtf"));
+    EXPECT_FALSE(rich->SetCharFormat(0, 0));
+    std::string stream;
+    EXPECT_FALSE(rich->StreamOut(stream));
+
+    auto* logon = static_cast<CLogonEdit*>(Pm().AddControl(
+        std::make_unique<CLogonEdit>(&m_recorder, 10, CRect{20, 150, 220, 180}, u"user", 1, 1)));
+    EXPECT_FALSE(logon->GetField()->IsMultLineMode());
+    EXPECT_EQ(logon->GetText(), u"user");
 }
 
 } // namespace

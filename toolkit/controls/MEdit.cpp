@@ -521,6 +521,18 @@ BOOL MEdit::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
     return MControlFont::OnControlKeyDown(vk, repeat, modifiers);
 }
 
+LRESULT MEdit::OnWindowMessage(UINT message, WPARAM, LPARAM lParam) {
+    if (m_shown && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK)) {
+        const CPoint point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (!m_rect.Contains(point)) {
+            HideEdit();
+            m_state = m_enabled ? 0 : 3;
+            UpdateControl(1);
+        }
+    }
+    return 0;
+}
+
 void MEdit::InspectControl(ControlProperties& properties) const {
     MControlFont::InspectControl(properties);
     properties.SetText("text", GetEditText());
@@ -531,8 +543,9 @@ BOOL MEdit::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const IntRect whole{0, 0, m_rect.Width(), m_rect.Height()};
         const int state = m_enabled ? (m_shown ? 2 : m_state) : 3;
-        DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill,
-                      state == 2 ? kFieldFocusBorder : kFieldBorder);
+        if (!m_frameless)
+            DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill,
+                          state == 2 ? kFieldFocusBorder : kFieldBorder);
         // While the editor is open it shows the text itself.
         const std::u16string& text = m_title.empty() ? m_tip : m_title;
         if (!m_shown && !text.empty()) {
