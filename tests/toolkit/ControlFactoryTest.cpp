@@ -67,9 +67,8 @@ constexpr Row kTable[] = {
 // Classes not built yet: the buttons and the keyboard control. Each is checked like the others
 // once it registers.
 const std::set<std::u16string> kPending = {
-    u"MButton",       u"CImageButton", u"CTextButton", u"CCheckButton",  u"CRadioButton",
-    u"CSelectButton", u"CColorButton", u"CSpinButton", u"CSwitchButton", u"CHelpButton",
-    u"KeyboardCtrl",  u"MButton2",     u"LayerButton",
+    u"MButton",      u"CImageButton",  u"CTextButton", u"CCheckButton", u"CRadioButton", u"CSelectButton",
+    u"CColorButton", u"CSwitchButton", u"CHelpButton", u"KeyboardCtrl", u"MButton2",     u"LayerButton",
 };
 
 class ControlFactoryTest : public ControlsTest {

@@ -1,4 +1,5 @@
 #include "tests/toolkit/ControlsTestSupport.h"
+#include "toolkit/controls/CSpinButton.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
 #include "toolkit/controls/MRichEdit.h"
@@ -300,6 +301,33 @@ TEST_F(EditTest, ARichEditTakesSeveralLinesAndItsClipboardCommands) {
         std::make_unique<CLogonEdit>(&m_recorder, 10, CRect{20, 150, 220, 180}, u"user", 1, 1)));
     EXPECT_FALSE(logon->GetField()->IsMultLineMode());
     EXPECT_EQ(logon->GetText(), u"user");
+}
+
+TEST_F(EditTest, ASpinBoxStepsWrapsAndTakesTypedValues) {
+    auto* spin = static_cast<CSpinButton*>(
+        Pm().CreateControl(u"CSpinButton", &m_recorder, 11, {20, 20, 120, 50}, u"", 1, 1));
+    ASSERT_NE(spin, nullptr);
+    spin->SetRange(1, 20);
+    const CRect arrows = spin->ArrowRect();
+    Click(arrows.left + 5, arrows.top + 3); // up
+    EXPECT_EQ(spin->GetCurValue(), 2);
+    Click(arrows.left + 5, arrows.bottom - 3); // down, down: wraps to the top
+    Click(arrows.left + 5, arrows.bottom - 3);
+    EXPECT_EQ(spin->GetCurValue(), 20);
+    EXPECT_EQ(spin->GetText(), u"20");
+    Wheel(arrows.left + 5, arrows.top + 8, -120); // over the arrows
+    EXPECT_EQ(spin->GetCurValue(), 19);
+    EXPECT_EQ(Count(NM_SPINCHANGED), 4);
+
+    Click(50, 35); // the field
+    ASSERT_TRUE(spin->GetField()->IsEditing());
+    spin->GetField()->SetTitle(u"");
+    Type(u"7");
+    EXPECT_EQ(spin->GetCurValue(), 7);
+    Type(u"5"); // 75 is past 20: wraps to the minimum
+    EXPECT_EQ(spin->GetCurValue(), 1);
+    EXPECT_EQ(spin->GetField()->GetEditText(), u"1");
+    EXPECT_EQ(Count(NM_SPINCHANGED), 6);
 }
 
 } // namespace
