@@ -273,6 +273,7 @@ void MComboBox::OpenPopup() {
         }
         list->SetItems(std::move(items));
         list->SetColors(m_textColors[0], 0xFF38E3ED, 0xFF13646B);
+        list->SetFont(m_fontFace, m_fontSize, m_fontStyle);
         list->SetSelectItem(m_selected);
         list->SetHotItem(m_selected);
     }

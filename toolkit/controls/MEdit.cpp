@@ -535,7 +535,9 @@ LRESULT MEdit::OnWindowMessage(UINT message, WPARAM, LPARAM lParam) {
 
 void MEdit::InspectControl(ControlProperties& properties) const {
     MControlFont::InspectControl(properties);
-    properties.SetText("text", GetEditText());
+    // A password is never written out, not even to the inspector's file.
+    const std::u16string text = GetEditText();
+    properties.SetText("text", m_password ? std::u16string(text.size(), m_passwordChar) : text);
     properties.SetBool("editing", m_shown);
 }
 
