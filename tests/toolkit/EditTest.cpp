@@ -330,5 +330,21 @@ TEST_F(EditTest, ASpinBoxStepsWrapsAndTakesTypedValues) {
     EXPECT_EQ(Count(NM_SPINCHANGED), 6);
 }
 
+TEST_F(EditTest, InALayeredWindowTheEditorIsAnOwnedPopupThatStillReportsChanges) {
+    Pm().SetLayeredWindow(1);
+    MEdit* edit = AddEdit();
+    Click(100, 40);
+    const HWND editor = edit->GetEditHwnd();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GetParent(editor), nullptr);
+    EXPECT_EQ(GetWindowOwner(editor), m_dialog.GetSafeHwnd());
+    RECT rect{};
+    GetWindowRect(editor, &rect);
+    EXPECT_EQ(rect.left, kLeft + edit->GetTextRect().left); // placed in screen terms
+    Type(u"ab");
+    EXPECT_EQ(Count(NM_TEXTCHANGED), 2);
+    EXPECT_EQ(edit->GetTitleEx(), u"ab");
+}
+
 } // namespace
 } // namespace tessel::test
