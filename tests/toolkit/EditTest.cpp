@@ -12,7 +12,7 @@ namespace tessel::test {
 namespace {
 
 // evdev codes
-constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111, kEnter = 28;
+constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111, kEnter = 28, kTab = 15;
 constexpr uint32_t kDigit1 = 2;
 
 class EditTest : public ControlsTest {
@@ -344,6 +344,30 @@ TEST_F(EditTest, InALayeredWindowTheEditorIsAnOwnedPopupThatStillReportsChanges)
     Type(u"ab");
     EXPECT_EQ(Count(NM_TEXTCHANGED), 2);
     EXPECT_EQ(edit->GetTitleEx(), u"ab");
+}
+
+TEST_F(EditTest, EnterEndsAOneLineEditAndTabMovesToTheNextField) {
+    MEdit* first = AddEdit();
+    auto* second = Make<MEdit>(u"MEdit", 8, {20, 80, 220, 120});
+    Click(100, 40);
+    Type(u"a");
+    Screen().Tap(kTab, U'\t');
+    Pump();
+    EXPECT_FALSE(first->IsEditing());
+    EXPECT_EQ(first->GetTitle(), u"a");
+    EXPECT_TRUE(second->IsEditing());
+    Type(u"b");
+    Screen().Tap(kEnter, U'\r');
+    Pump();
+    EXPECT_FALSE(second->IsEditing());
+    EXPECT_EQ(second->GetTitle(), u"b");
+    EXPECT_EQ(Count(NM_EDITEND), 2);
+    // The default colours are readable: light text on the dark field.
+    const Argb text = first->GetTextColor();
+    const COLORREF back = first->GetEditBKColor();
+    const int textLight = ((text >> 16) & 0xFF) + ((text >> 8) & 0xFF) + (text & 0xFF);
+    const int backLight = int(back & 0xFF) + int((back >> 8) & 0xFF) + int((back >> 16) & 0xFF);
+    EXPECT_GT(textLight - backLight, 3 * 128);
 }
 
 } // namespace

@@ -48,6 +48,8 @@ LRESULT CEditWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (m_owner->GetCharMessage() && message == WM_KEYDOWN && m_owner->OnEditorKey(UINT(wParam)))
+            return 0;
         if (!m_owner->GetCharMessage()) {
             // A key-capture box: the key is reported and never edits the text (Delete, Shift+Insert).
             m_owner->SendMessageW(NM_EDITKEY, wParam, ModifierCode());
@@ -399,6 +401,34 @@ void MEdit::OnEditFocusLost() {
     } else {
         SendEditEnd();
     }
+}
+
+BOOL MEdit::OnEditorKey(UINT vk) {
+    const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+    const bool alt = GetKeyState(VK_MENU) & 0x8000;
+    if (ctrl || alt)
+        return 0;
+    if (vk == VK_RETURN && !m_multiLine) {
+        // Enter confirms a one-line field: the text is committed and the edit ends.
+        HideEdit();
+        m_state = m_enabled ? 1 : 3;
+        UpdateControl(1);
+        return 1;
+    }
+    if (vk == VK_TAB && m_manager) {
+        // Tab leaves the field for the next control that takes the focus, as it does elsewhere.
+        const bool back = GetKeyState(VK_SHIFT) & 0x8000;
+        MControl* next = back ? m_manager->GetPrevFocusableControl() : m_manager->GetNextFocusableControl();
+        if (next && next != this) {
+            m_manager->SetFocusControl(next);
+        } else {
+            HideEdit();
+            m_state = 0;
+            UpdateControl(1);
+        }
+        return 1;
+    }
+    return 0;
 }
 
 void MEdit::OnEditDestroyed() {

@@ -146,6 +146,9 @@ public:
     void OnEditFocusLost();
     /// The native window is gone.
     void OnEditDestroyed();
+    /// A key in the open editor: Enter ends a one-line edit, Tab and Shift+Tab move the focus on.
+    /// Returns 1 when taken.
+    BOOL OnEditorKey(UINT vk);
 
 private:
     CRect CalcTextRect() const;
