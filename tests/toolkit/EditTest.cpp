@@ -69,6 +69,13 @@ TEST_F(EditTest, ClickTypeAndClickElsewhereCommitsWithOneEditEnd) {
     Pump();
     EXPECT_EQ(edit->GetTitle(), u"abcd");
     EXPECT_EQ(Codes(), (std::vector<UINT>{NM_EDITBEGIN, NM_PRESSED, NM_CLICKED, NM_TEXTCHANGED, NM_EDITEND}));
+    // A press on the frame of an open edit goes on with the same edit.
+    m_recorder.notes.clear();
+    Click(100, 40);
+    Click(25, 22);
+    Type(u"e");
+    EXPECT_EQ(Count(NM_EDITBEGIN), 1);
+    EXPECT_EQ(edit->GetEditText(), u"abcde");
     Click(60, 120);
     EXPECT_EQ(Count(NM_EDITEND), 1);
 }

@@ -302,6 +302,14 @@ void MEdit::ShowEdit() {
         rect = {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
     }
     HWND hwnd = m_edit ? m_edit->GetSafeHwnd() : nullptr;
+    if (m_shown && hwnd && IsWindowVisible(hwnd)) {
+        // Already open (a press on the frame, the focus again, a new place): the edit goes on,
+        // with no second NM_EDITBEGIN.
+        ::tessel::MoveWindow(hwnd, rect.left, rect.top, rect.Width(), rect.Height(), 1);
+        if (GetFocus() != hwnd)
+            ::tessel::SetFocus(hwnd);
+        return;
+    }
     if (!hwnd) {
         DWORD style = m_multiLine ? (WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL) : (WS_CHILD | ES_AUTOHSCROLL);
         if (m_hAlign & 1)
