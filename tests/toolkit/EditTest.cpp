@@ -170,12 +170,14 @@ TEST_F(EditTest, TextRectangleFollowsFontSizeWidthLinesAndIcon) {
         auto* edit = Make<MEdit>(u"MEdit", ++id, c.rect);
         edit->SetFontWidth(c.fontSize);
         edit->EnableMultLine(c.multiLine);
-        if (c.icon)
+        if (c.icon) {
             ASSERT_EQ(edit->SetIconImage(u"edit_icon.png", 4), 1);
+        }
         EXPECT_EQ(edit->GetTextRect(), c.expected)
             << c.rect.left << "," << c.rect.Width() << " size " << c.fontSize;
-        if (c.icon)
+        if (c.icon) {
             EXPECT_EQ(edit->GetIconRect(), (CRect{175, 12, 191, 28}));
+        }
     }
     auto* edit = Make<MEdit>(u"MEdit", 30, {0, 0, 200, 40});
     EXPECT_EQ(edit->SetIconImage(u"missing.png", 4), 0);
