@@ -64,11 +64,8 @@ constexpr Row kTable[] = {
     {u"CTabCtrlEx", true, true, false, One},
 };
 
-// Classes not built yet: the text entry, the lists, combo boxes and menus. Each is checked like
-// the others once it registers.
+// Classes not built yet. Each is checked like the others once it registers.
 const std::set<std::u16string> kPending = {
-    u"MText",    u"CSpinButton",   u"MEdit",    u"MRichEdit",  u"MEditEx",        u"MComboBox",
-    u"MListBox", u"CComboBoxList", u"MenuItem", u"MComboBox2", u"CComboBoxList2",
 };
 
 class ControlFactoryTest : public ControlsTest {
