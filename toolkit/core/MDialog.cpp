@@ -24,6 +24,8 @@ MDialog::~MDialog() {
 }
 
 LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Controls the dialog's own handlers remove are deleted once the message is done.
+    PaintManager::DispatchScope scope(m_pm);
     switch (message) {
     case WM_CREATE:
         OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));

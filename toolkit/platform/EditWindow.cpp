@@ -4,6 +4,7 @@
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/WindowObject.h"
 #include "toolkit/platform/draw/CairoHandles.h"
 #include "toolkit/platform/draw/Surface.h"
 
@@ -555,9 +556,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     switch (message) {
-    case WM_NCDESTROY:
-        States().erase(hwnd);
+    case WM_NCDESTROY: {
+        // The parent may destroy the edit in reply to one of its notifications, with the edit's
+        // own handler still running further up the stack: the state goes when that is done.
+        auto it = States().find(hwnd);
+        KeepUntilWindowCallsEnd(std::shared_ptr<EditState>(std::move(it->second)));
+        States().erase(it);
         return 0;
+    }
     case WM_SETTEXT: {
         state->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
         state->caret = state->anchor = 0;

@@ -313,8 +313,11 @@ void MessageQueue::NoteKeyMessage(const MSG& msg) {
         }
         state = static_cast<uint8_t>(down ? (state | 0x80) : (state & ~0x80));
     };
-    apply(static_cast<uint32_t>(msg.wParam));
     bool extended = (msg.lParam >> 24) & 1;
+    // Right Alt (AltGr) picks characters: it does not make VK_MENU read as down.
+    if (msg.wParam != VK_MENU || !extended) {
+        apply(static_cast<uint32_t>(msg.wParam));
+    }
     uint32_t scan = (msg.lParam >> 16) & 0xFF;
     switch (msg.wParam) {
     case VK_SHIFT:

@@ -12,6 +12,7 @@ namespace tessel {
 namespace {
 
 LRESULT CallProc(WindowObject* window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowCallScope scope;
     return window->proc ? window->proc(window->hwnd, message, wParam, lParam)
                         : DefWindowProcW(window->hwnd, message, wParam, lParam);
 }
@@ -106,6 +107,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
+    WindowCallScope scope;
     WindowObject* window = OwnWindow(msg->hwnd);
     if (!window) {
         return 0;

@@ -180,8 +180,16 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
         }
         bool down = event->type == GDK_KEY_PRESS;
         char32_t character = gdk_keyval_to_unicode(event->keyval);
-        DeliverKey(*window, down,
-                   KeyFromEvdev(event->hardware_keycode >= 8 ? event->hardware_keycode - 8u : 0u), character);
+        // The event's modifier state is the truth: a modifier released while another program had
+        // the keyboard is up, whatever we saw last.
+        SyncModifiers(*window, event->state & GDK_SHIFT_MASK, event->state & GDK_CONTROL_MASK,
+                      event->state & GDK_MOD1_MASK);
+        KeyInfo key = KeyFromEvdev(event->hardware_keycode >= 8 ? event->hardware_keycode - 8u : 0u);
+        // Keypad keys with Num Lock off come as the navigation keysyms (KP_End for keypad 1).
+        if (event->keyval >= GDK_KEY_KP_Home && event->keyval <= GDK_KEY_KP_Delete) {
+            key = KeypadNavigationKey(key);
+        }
+        DeliverKey(*window, down, key, character);
         return TRUE;
     });
 }
@@ -213,6 +221,11 @@ gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
         if (WindowObject* window = ObjectOf(data)) {
             if (event->in) {
                 gtk_im_context_focus_in(native->inputMethod);
+                // Modifiers pressed or released while another program had the keyboard.
+                GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(native->widget));
+                guint state = gdk_keymap_get_modifier_state(keymap);
+                SyncModifiers(*window, state & GDK_SHIFT_MASK, state & GDK_CONTROL_MASK,
+                              state & GDK_MOD1_MASK);
             } else {
                 gtk_im_context_focus_out(native->inputMethod);
             }
@@ -256,9 +269,11 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
             window->minimized = minimized;
             window->maximized = maximized;
             WPARAM kind = minimized ? SIZE_MINIMIZED : maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessageW(window->hwnd, WM_SIZE, kind,
+            // The handle, not the object: the reply to WM_SIZE may destroy the window.
+            HWND hwnd = window->hwnd;
+            SendMessageW(hwnd, WM_SIZE, kind,
                          minimized ? 0 : MAKELPARAM(window->rect.Width(), window->rect.Height()));
-            InvalidateRect(window->hwnd, nullptr, 0);
+            InvalidateRect(hwnd, nullptr, 0);
         }
         return FALSE;
     });

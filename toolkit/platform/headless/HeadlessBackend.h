@@ -34,6 +34,10 @@ public:
     void Wheel(int delta);
     /// Presses or releases a key by its evdev code; character is what it types (0: nothing).
     void Key(uint32_t evdevCode, bool down, char32_t character = 0);
+    /// Num Lock (on at start): while it is off the keypad digits are navigation keys.
+    void SetNumLock(bool on) { m_numLock = on; }
+    /// Focus leaves the program: every top-level window of the thread loses the activation.
+    void FocusOtherProgram();
     /// Presses and releases a key.
     void Tap(uint32_t evdevCode, char32_t character = 0);
     /// Hands text to the focus window as an input method would commit it.
@@ -99,6 +103,7 @@ private:
     HWND m_pointerWindow = nullptr;
     int m_cursor = 32512;
     HWND m_grab = nullptr;
+    bool m_numLock = true;
     int m_moveDrags = 0;
     std::u16string m_clipboard;
     std::function<bool(const FileDialogRequest&, std::u16string&)> m_answerer;
