@@ -216,6 +216,34 @@ TEST_F(DialogTest, ShadowFollowsItsOwner) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(DialogTest, ShadowCoversItsWholeWindowOnAScaledScreenAndNeverTakesTheActivation) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Screen().SetScaleFactor(scale);
+        TestDialog dialog;
+        ASSERT_NE(dialog.Create(nullptr, u"shadowed", WS_POPUP | WS_VISIBLE, 0, RECT{300, 300, 500, 400}),
+                  nullptr);
+        MShadow* shadow = dialog.CreateShadow(1);
+        ASSERT_NE(shadow, nullptr);
+        dialog.SetSize(6);
+        Pump();
+        auto picture = CaptureWindow(shadow->GetSafeHwnd());
+        ASSERT_NE(picture, nullptr);
+        const int w = picture->Width(), h = picture->Height();
+        // Dark in the middle and near every corner, as at scale 1.
+        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {w - 8, h - 8}, {8, h - 8}, {w - 8, 8}, {8, 8}})
+            EXPECT_GT(picture->PixelAt(x, y) >> 24, 0u) << x << "," << y;
+
+        // The system handing the shadow the focus changes nothing: the dialog stays active.
+        ASSERT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
+        Screen().ActivateWindow(shadow->GetSafeHwnd());
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
+        dialog.DestroyWindow();
+    }
+    Screen().SetScaleFactor(1);
+}
+
 TEST_F(DialogTest, AltF4HeldMakesTheLoopDropTheMessage) {
     MSG msg{};
     EXPECT_FALSE(Manager::PreTranslateMessage(&msg));

@@ -356,11 +356,16 @@ void DeliverActivation(WindowObject& topLevel, bool active) {
     WindowCallScope scope;
     MessageQueue& queue = *topLevel.queue;
     if (active && queue.active != topLevel.hwnd) {
-        if (!topLevel.enabled) {
+        // A window that never activates (a shadow) ignores the system's focus; a disabled one
+        // sits under a modal window.
+        if (!topLevel.enabled || (topLevel.exStyle & WS_EX_NOACTIVATE)) {
             return;
         }
-        BringWindowToTop(topLevel.hwnd);
-        if (!queue.focus) {
+        // The system already put the window in front: it is only recorded here. Asking the
+        // window manager again would answer with another focus event, and so on for ever.
+        RaiseInZOrder(topLevel.hwnd);
+        ActivateWindow(&topLevel);
+        if (IsWindow(topLevel.hwnd) && !queue.focus) {
             SetFocus(topLevel.hwnd);
         }
     } else if (!active && queue.active == topLevel.hwnd) {

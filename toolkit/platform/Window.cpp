@@ -101,14 +101,14 @@ void ActivateSuccessor(WindowObject* window) {
     }
 }
 
+} // namespace
+
 void RaiseInZOrder(HWND hwnd) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::erase(registry.zOrder, hwnd);
     registry.zOrder.insert(registry.zOrder.begin(), hwnd);
 }
-
-} // namespace
 
 WindowCallScope::WindowCallScope() {
     ++ThreadDeferred().depth;

@@ -101,6 +101,10 @@ std::shared_ptr<MessageQueue> QueueOf(HWND hwnd);
 /// the previous one.
 void ActivateWindow(WindowObject* window);
 
+/// Puts a top-level window in front of the others in the layer's own z order (the native window
+/// is left alone).
+void RaiseInZOrder(HWND hwnd);
+
 /// The top-level window a window belongs to (itself for a top-level one).
 WindowObject* TopLevelOf(WindowObject* window);
 

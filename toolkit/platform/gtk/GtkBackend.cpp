@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "toolkit/platform/Input.h"
+#include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/WindowObject.h"
@@ -298,13 +299,17 @@ gboolean OnWakeTimeout(gpointer) {
 
 class GtkBackend : public Backend {
 public:
+    static constexpr int kEventsPerPump = 64;
+
     const char* Name() const override { return "gtk"; }
     uint64_t NowMs() const override { return base::Clock::System().NowMs(); }
 
     bool PumpsOnThisThread() const override { return std::this_thread::get_id() == m_thread; }
 
     void Pump() override {
-        while (g_main_context_iteration(nullptr, FALSE)) {
+        // A bounded batch per turn: events that keep making events (a focus ping-pong between two
+        // windows) must not keep the toolkit's own messages, timers and paints from their turn.
+        for (int i = 0; i < kEventsPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
     }
 
@@ -345,6 +350,11 @@ public:
         if (window.exStyle & WS_EX_TOOLWINDOW) {
             gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_UTILITY);
             gtk_window_set_skip_taskbar_hint(gtkWindow, TRUE);
+        }
+        if (window.exStyle & WS_EX_NOACTIVATE) {
+            // A shadow or a balloon: the window manager must not hand it the keyboard either.
+            gtk_window_set_accept_focus(gtkWindow, FALSE);
+            gtk_window_set_focus_on_map(gtkWindow, FALSE);
         }
         if (WindowObject* owner = FindWindowObject(window.parent); owner && owner->native) {
             gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(NativeOf(*owner)->widget));
@@ -494,7 +504,16 @@ public:
     }
 
     void BringToFront(WindowObject& window) override {
-        if (NativeWindow* native = NativeOf(window); native && window.visible) {
+        NativeWindow* native = NativeOf(window);
+        if (!native || !window.visible) {
+            return;
+        }
+        // Presenting asks the window manager for the focus too; a window that is active already or
+        // never activates is only raised, so that no focus event answers the request.
+        GdkWindow* gdkWindow = gtk_widget_get_window(native->widget);
+        if (gdkWindow && ((window.exStyle & WS_EX_NOACTIVATE) || window.queue->active == window.hwnd)) {
+            gdk_window_raise(gdkWindow);
+        } else {
             gtk_window_present(GTK_WINDOW(native->widget));
         }
     }

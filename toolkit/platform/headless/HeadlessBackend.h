@@ -34,6 +34,9 @@ public:
     void Wheel(int delta);
     /// Presses or releases a key by its evdev code; character is what it types (0: nothing).
     void Key(uint32_t evdevCode, bool down, char32_t character = 0);
+    /// The screen's scale (1 at start): windows painted from now on get pictures with that many
+    /// device pixels per unit each way.
+    void SetScaleFactor(int scale) { m_scale = scale; }
     /// Num Lock (on at start): while it is off the keypad digits are navigation keys.
     void SetNumLock(bool on) { m_numLock = on; }
     /// Focus leaves the program: every top-level window of the thread loses the activation.
@@ -84,7 +87,7 @@ public:
         return m_cursorPos;
     }
     RECT WorkArea(const RECT&) const override { return m_workArea; }
-    int ScaleFactor(const WindowObject&) const override { return 1; }
+    int ScaleFactor(const WindowObject&) const override { return m_scale; }
     bool SetClipboardText(const std::u16string& text) override;
     std::u16string GetClipboardText() override { return m_clipboard; }
     bool RunFileDialog(const FileDialogRequest& request, std::u16string& result) override;
@@ -104,6 +107,7 @@ private:
     int m_cursor = 32512;
     HWND m_grab = nullptr;
     bool m_numLock = true;
+    int m_scale = 1;
     int m_moveDrags = 0;
     std::u16string m_clipboard;
     std::function<bool(const FileDialogRequest&, std::u16string&)> m_answerer;
