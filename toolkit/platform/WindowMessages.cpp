@@ -52,8 +52,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentBackend().NowMs());
     msg.pt = CurrentBackend().CursorPos();
-    queue->Post(msg);
-    return 1;
+    return queue->Post(msg, false, true) ? 1 : 0;
 }
 
 void PostQuitMessage(int exitCode) {
