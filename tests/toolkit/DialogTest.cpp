@@ -3,6 +3,8 @@
 #include "toolkit/core/MShadow.h"
 #include "toolkit/core/Manager.h"
 
+#include <thread>
+
 namespace tessel::test {
 namespace {
 
@@ -242,6 +244,66 @@ TEST_F(DialogTest, ShadowCoversItsWholeWindowOnAScaledScreenAndNeverTakesTheActi
         dialog.DestroyWindow();
     }
     Screen().SetScaleFactor(1);
+}
+
+/// Counts the WM_USER messages it gets.
+class CountingDialog : public TestDialog {
+public:
+    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            ++users;
+            return 0;
+        }
+        return TestDialog::OnWindowMessage(message, wParam, lParam);
+    }
+    int users = 0;
+};
+
+TEST_F(DialogTest, WithAltF4HeldTheLoopDropsOnlyTheKeyAndStillQuits) {
+    CountingDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 200, 100}));
+    Pump();
+    Screen().Key(56, true); // Alt
+    Screen().Key(62, true); // F4, held
+    std::thread worker([&] { PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0); });
+    worker.join();
+    PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0);
+    PostQuitMessage(7);
+    EXPECT_EQ(Manager::MessageLoop(), 7);
+    EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_EQ(dialog.users, 2);
+    Screen().Key(62, false);
+    Screen().Key(56, false);
+    Pump();
+}
+
+/// A modal dialog that refuses the first close; each WM_USER notes whether its owner is enabled
+/// and asks to close again.
+class RefusingDialog : public TestDialog {
+public:
+    LRESULT OnClose() override { return ++closes > 1; }
+    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            ownerEnabled.push_back(::tessel::IsWindowEnabled(GetWindowOwner(m_hwnd)));
+            PostMessageW(WM_CLOSE, 2, 0);
+            return 0;
+        }
+        return TestDialog::OnWindowMessage(message, wParam, lParam);
+    }
+    int closes = 0;
+    std::vector<bool> ownerEnabled;
+};
+
+TEST_F(DialogTest, AModalDialogMayRefuseToCloseAndKeepsItsOwnerDisabled) {
+    RefusingDialog dialog;
+    ASSERT_TRUE(dialog.Create(m_dialog.GetSafeHwnd(), u"modal", WS_POPUP, 0, RECT{0, 0, 200, 100}));
+    PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 2, 0);
+    PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0);
+    EXPECT_EQ(dialog.ShowModal(), 2u);
+    EXPECT_EQ(dialog.closes, 2);
+    EXPECT_EQ(dialog.ownerEnabled, std::vector<bool>{false}); // still modal after the refusal
+    EXPECT_TRUE(IsWindowEnabled(m_dialog.GetSafeHwnd()));
+    EXPECT_EQ(GetActiveWindow(), m_dialog.GetSafeHwnd());
 }
 
 TEST_F(DialogTest, AltF4HeldMakesTheLoopDropTheMessage) {

@@ -40,7 +40,9 @@ LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnPaint();
         break;
     case WM_CLOSE:
-        OnClose();
+        // A dialog answering 0 stays open.
+        if (!OnClose())
+            return 0;
         break;
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
