@@ -104,6 +104,26 @@ TEST_F(EditWindowTest, TheParentMayDestroyAnEditInReplyToItsNotifications) {
     Hooks().erase(m_parent);
 }
 
+TEST_F(EditWindowTest, SelectionNeverSplitsASurrogatePair) {
+    HWND edit = MakeEdit(ES_AUTOHSCROLL);
+    SetWindowTextW(edit, u"a\U0001F600b"); // a, a pair at 1-2, b
+    struct Case {
+        int start, end;
+        std::pair<DWORD, DWORD> selection;
+    };
+    const Case cases[] = {{2, 2, {1, 1}}, {2, 3, {1, 3}}, {0, 2, {0, 3}}, {3, 2, {1, 3}}, {2, 0, {0, 3}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.start) + "," + std::to_string(test.end));
+        SendMessageW(edit, EM_SETSEL, test.start, test.end);
+        auto [start, end] = Selection(edit);
+        EXPECT_EQ(std::pair(std::min(start, end), std::max(start, end)), test.selection);
+    }
+    // Typing at a caret asked for inside the pair goes before the character, which stays whole.
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    Type(u"x");
+    EXPECT_EQ(GetWindowTextW(edit), u"ax\U0001F600b");
+}
+
 TEST_F(EditWindowTest, CompositionInProgressIsShownButNotTypedUntilCommitted) {
     HWND edit = MakeEdit(0, 200, 24);
     auto inkInEdit = [this]() {

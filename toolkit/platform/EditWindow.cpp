@@ -714,6 +714,19 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         } else {
             size_t from = std::min<size_t>(static_cast<size_t>(start), size);
             size_t to = end < 0 ? size : std::min<size_t>(static_cast<size_t>(end), size);
+            // Never between the halves of a surrogate pair: a selection grows to whole
+            // characters, a caret goes before the character.
+            auto inPair = [&](size_t pos) {
+                return pos > 0 && pos < size && IsLowSurrogate(state->text[pos]) &&
+                       IsHighSurrogate(state->text[pos - 1]);
+            };
+            const bool forward = to > from;
+            if (inPair(from)) {
+                from = from <= to ? from - 1 : from + 1;
+            }
+            if (inPair(to)) {
+                to = forward ? to + 1 : to - 1;
+            }
             state->anchor = from;
             state->caret = to;
         }
