@@ -293,6 +293,22 @@ void OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
     });
 }
 
+struct FileDialogAnswer {
+    bool given = false;
+    gint response = GTK_RESPONSE_CANCEL;
+};
+
+void OnFileDialogResponse(GtkNativeDialog*, gint response, gpointer data) {
+    Guarded("file dialog", [&]() -> int {
+        auto* answer = static_cast<FileDialogAnswer*>(data);
+        answer->given = true;
+        answer->response = response;
+        // Ends the wait of the loop that runs while the dialog is open.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        return 0;
+    });
+}
+
 gboolean OnWakeTimeout(gpointer) {
     return G_SOURCE_REMOVE;
 }
@@ -707,15 +723,49 @@ public:
             }
             gtk_file_chooser_add_filter(chooser, gtkFilter); // the chooser takes the floating reference
         }
+        // The dialog is shown without its own loop: the toolkit's loop runs meanwhile, so timers,
+        // posted messages and other threads' sends are handled while the user chooses.
+        FileDialogAnswer answer;
+        g_signal_connect(dialog, "response", G_CALLBACK(OnFileDialogResponse), &answer);
+        WindowObject* ownerObject = TopLevelOf(FindWindowObject(request.owner));
+        HWND owner = ownerObject ? ownerObject->hwnd : nullptr;
+        const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+        if (ownerWasEnabled) {
+            EnableWindow(owner, 0);
+        }
+        gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+        bool quit = false;
+        int quitCode = 0;
+        MSG msg;
+        while (!answer.given) {
+            if (!GetMessageW(&msg, nullptr, 0, 0)) {
+                quit = true;
+                quitCode = int(msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!answer.given) {
+            gtk_native_dialog_hide(GTK_NATIVE_DIALOG(dialog));
+        }
+        if (ownerWasEnabled && IsWindow(owner)) {
+            EnableWindow(owner, 1);
+            SetFocus(owner);
+        }
         bool chosen = false;
-        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        if (answer.response == GTK_RESPONSE_ACCEPT) {
             if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
                 result = base::ToUtf16(path);
                 g_free(path);
                 chosen = true;
             }
         }
+        g_signal_handlers_disconnect_by_data(dialog, &answer);
         g_object_unref(dialog);
+        if (quit) {
+            PostQuitMessage(quitCode); // the outer loop ends too
+        }
         return chosen;
     }
 
