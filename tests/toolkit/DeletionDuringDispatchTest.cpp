@@ -1,8 +1,7 @@
 // Controls removed while their own handlers run: the manager keeps their memory until the message
 // is done. Under the sanitizer build these cases are what shows a use after free.
-#include "toolkit/core/PaintManager.h"
-
 #include "tests/toolkit/CoreTestSupport.h"
+#include "toolkit/core/PaintManager.h"
 
 #include <functional>
 
