@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the device worker, synchronisation and main window tests with ThreadSanitizer (the tsan preset) and
-# runs them; any data race report fails the run.
+# Builds the device worker, synchronisation and main window tests, and the toolkit's platform and
+# core tests (posts and sends across threads, and the seeded random run with a posting worker),
+# with ThreadSanitizer (the tsan preset) and runs them; any data race report fails the run.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
@@ -8,12 +9,19 @@ tsan_dir="$QUILLON_ROOT/build-tsan"
 if [ ! -f "$tsan_dir/CMakeCache.txt" ]; then
     cmake --preset tsan -S "$QUILLON_ROOT" >/dev/null
 fi
-cmake --build "$tsan_dir" -j "$QUILLON_JOBS" --target app_worker_tests device_sync_tests app_window_tests >/dev/null
+names=(app_worker_tests device_sync_tests app_window_tests toolkit_platform_tests toolkit_core_tests)
+cmake --build "$tsan_dir" -j "$QUILLON_JOBS" --target "${names[@]}" >/dev/null
 
 status=0
-for name in app_worker_tests device_sync_tests app_window_tests; do
+for name in "${names[@]}"; do
     log="$tsan_dir/$name.tsan.log"
-    if TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$tsan_dir/bin/$name" >"$log" 2>&1; then
+    options="halt_on_error=1"
+    if [[ "$name" == toolkit_* ]]; then
+        # Controls and their lock pairs live on the UI thread alone, so an inverted lock order
+        # cannot deadlock; the system's font libraries are suppressed (see the file).
+        options="$options detect_deadlocks=0 suppressions=$QUILLON_ROOT/scripts/test.d/toolkit-tsan.supp"
+    fi
+    if TSAN_OPTIONS="$options ${TSAN_OPTIONS:-}" "$tsan_dir/bin/$name" >"$log" 2>&1; then
         quillon_log "$name under ThreadSanitizer: clean"
     else
         quillon_log "$name FAILED under ThreadSanitizer; see $log"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the toolkit's control tests with AddressSanitizer and UndefinedBehaviorSanitizer (the
-# asan preset) and runs them. Their seeded random input test deletes and rebuilds controls inside
-# their own notifications, which only a sanitizer sees go wrong.
+# Builds the toolkit's platform, core and control tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the asan preset) and runs them. Their seeded random tests delete and
+# rebuild controls and windows inside their own handlers and notifications, which only a
+# sanitizer sees go wrong.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
@@ -14,16 +15,21 @@ if [ ! -f "$asan_dir/CMakeCache.txt" ]; then
     (cd "$QUILLON_ROOT" && cmake --preset asan "${launcher[@]}" >/dev/null)
 fi
 export CCACHE_BASEDIR="$QUILLON_ROOT"
-cmake --build "$asan_dir" -j "$QUILLON_JOBS" --target toolkit_controls_tests >/dev/null
+names=(toolkit_platform_tests toolkit_core_tests toolkit_controls_tests)
+cmake --build "$asan_dir" -j "$QUILLON_JOBS" --target "${names[@]}" >/dev/null
 
-log="$asan_dir/toolkit_controls_tests.asan.log"
-# The system's font and image libraries keep caches for the life of the process; leaks are not
-# what this run looks for.
-if ASAN_OPTIONS="halt_on_error=1:detect_leaks=0 ${ASAN_OPTIONS:-}" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    "$asan_dir/bin/toolkit_controls_tests" >"$log" 2>&1; then
-    quillon_log "toolkit_controls_tests under AddressSanitizer: clean"
-else
-    quillon_log "toolkit_controls_tests FAILED under AddressSanitizer; see $log"
-    grep -A 30 -E "AddressSanitizer|runtime error|FAILED" "$log" | head -n 60 >&2 || tail -n 40 "$log" >&2
-    exit 1
-fi
+status=0
+for name in "${names[@]}"; do
+    log="$asan_dir/$name.asan.log"
+    # The system's font and image libraries keep caches for the life of the process; leaks are not
+    # what this run looks for.
+    if ASAN_OPTIONS="halt_on_error=1:detect_leaks=0 ${ASAN_OPTIONS:-}" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+        "$asan_dir/bin/$name" >"$log" 2>&1; then
+        quillon_log "$name under AddressSanitizer: clean"
+    else
+        quillon_log "$name FAILED under AddressSanitizer; see $log"
+        grep -A 30 -E "AddressSanitizer|runtime error|FAILED" "$log" | head -n 60 >&2 || tail -n 40 "$log" >&2
+        status=1
+    fi
+done
+exit $status

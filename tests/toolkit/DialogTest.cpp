@@ -3,6 +3,8 @@
 #include "toolkit/core/MShadow.h"
 #include "toolkit/core/Manager.h"
 
+#include <thread>
+
 namespace tessel::test {
 namespace {
 
@@ -214,6 +216,94 @@ TEST_F(DialogTest, ShadowFollowsItsOwner) {
 
     m_dialog.DestroyWindow();
     EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(DialogTest, ShadowCoversItsWholeWindowOnAScaledScreenAndNeverTakesTheActivation) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Screen().SetScaleFactor(scale);
+        TestDialog dialog;
+        ASSERT_NE(dialog.Create(nullptr, u"shadowed", WS_POPUP | WS_VISIBLE, 0, RECT{300, 300, 500, 400}),
+                  nullptr);
+        MShadow* shadow = dialog.CreateShadow(1);
+        ASSERT_NE(shadow, nullptr);
+        dialog.SetSize(6);
+        Pump();
+        auto picture = CaptureWindow(shadow->GetSafeHwnd());
+        ASSERT_NE(picture, nullptr);
+        const int w = picture->Width(), h = picture->Height();
+        // Dark in the middle and near every corner, as at scale 1.
+        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {w - 8, h - 8}, {8, h - 8}, {w - 8, 8}, {8, 8}})
+            EXPECT_GT(picture->PixelAt(x, y) >> 24, 0u) << x << "," << y;
+
+        // The system handing the shadow the focus changes nothing: the dialog stays active.
+        ASSERT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
+        Screen().ActivateWindow(shadow->GetSafeHwnd());
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());
+        dialog.DestroyWindow();
+    }
+    Screen().SetScaleFactor(1);
+}
+
+/// Counts the WM_USER messages it gets.
+class CountingDialog : public TestDialog {
+public:
+    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            ++users;
+            return 0;
+        }
+        return TestDialog::OnWindowMessage(message, wParam, lParam);
+    }
+    int users = 0;
+};
+
+TEST_F(DialogTest, WithAltF4HeldTheLoopDropsOnlyTheKeyAndStillQuits) {
+    CountingDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 200, 100}));
+    Pump();
+    Screen().Key(56, true); // Alt
+    Screen().Key(62, true); // F4, held
+    std::thread worker([&] { PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0); });
+    worker.join();
+    PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0);
+    PostQuitMessage(7);
+    EXPECT_EQ(Manager::MessageLoop(), 7);
+    EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_EQ(dialog.users, 2);
+    Screen().Key(62, false);
+    Screen().Key(56, false);
+    Pump();
+}
+
+/// A modal dialog that refuses the first close; each WM_USER notes whether its owner is enabled
+/// and asks to close again.
+class RefusingDialog : public TestDialog {
+public:
+    LRESULT OnClose() override { return ++closes > 1; }
+    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            ownerEnabled.push_back(::tessel::IsWindowEnabled(GetWindowOwner(m_hwnd)));
+            PostMessageW(WM_CLOSE, 2, 0);
+            return 0;
+        }
+        return TestDialog::OnWindowMessage(message, wParam, lParam);
+    }
+    int closes = 0;
+    std::vector<bool> ownerEnabled;
+};
+
+TEST_F(DialogTest, AModalDialogMayRefuseToCloseAndKeepsItsOwnerDisabled) {
+    RefusingDialog dialog;
+    ASSERT_TRUE(dialog.Create(m_dialog.GetSafeHwnd(), u"modal", WS_POPUP, 0, RECT{0, 0, 200, 100}));
+    PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 2, 0);
+    PostMessageW(dialog.GetSafeHwnd(), WM_USER, 0, 0);
+    EXPECT_EQ(dialog.ShowModal(), 2u);
+    EXPECT_EQ(dialog.closes, 2);
+    EXPECT_EQ(dialog.ownerEnabled, std::vector<bool>{false}); // still modal after the refusal
+    EXPECT_TRUE(IsWindowEnabled(m_dialog.GetSafeHwnd()));
+    EXPECT_EQ(GetActiveWindow(), m_dialog.GetSafeHwnd());
 }
 
 TEST_F(DialogTest, AltF4HeldMakesTheLoopDropTheMessage) {

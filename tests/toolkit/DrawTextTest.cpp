@@ -114,6 +114,22 @@ TEST_F(DrawText, AlignmentPlacesInkInsideTheRectangle) {
     EXPECT_NEAR(scaled.width, 2 * plain.width, 3);
 }
 
+TEST_F(DrawText, RightToLeftTextKeepsItsAlignmentWithEllipsisOrWrapping) {
+    const Font hebrew{kDefaultFace, 16};
+    const std::u16string text = u"שלום עולם";
+    const IntRect box{10, 5, 180, 50};
+    for (uint32_t side : {uint32_t(DT_LEFT), uint32_t(DT_RIGHT)}) {
+        const IntRect plain = InkOf(text, box, side | DT_SINGLELINE, hebrew);
+        ASSERT_FALSE(plain.IsEmpty());
+        for (uint32_t extra : {uint32_t(DT_SINGLELINE | DT_END_ELLIPSIS), uint32_t(DT_WORDBREAK)}) {
+            SCOPED_TRACE(std::to_string(side) + " " + std::to_string(extra));
+            const IntRect ink = InkOf(text, box, side | extra, hebrew);
+            EXPECT_NEAR(ink.x, plain.x, 2);
+            EXPECT_NEAR(ink.Right(), plain.Right(), 2);
+        }
+    }
+}
+
 TEST_F(DrawText, ClipsToTheRectangleUnlessToldNot) {
     const std::u16string text = u"A rather long line of text";
     const IntRect box{10, 10, 60, 30};

@@ -73,6 +73,57 @@ TEST_F(EditWindowTest, TypedTextArrivesWithChangeAndFocusNotificationsToTheParen
     EXPECT_EQ(GetWindowTextW(edit), u"日本");
 }
 
+TEST_F(EditWindowTest, TheParentMayDestroyAnEditInReplyToItsNotifications) {
+    // A click moves the focus from one edit to another, whose kill-focus reply destroys the other.
+    HWND first = MakeEdit(ES_AUTOHSCROLL);
+    HWND second = CreateWindowExW(0, kEditClassName, u"beta", WS_CHILD | WS_VISIBLE, 10, 50, 200, 24,
+                                  m_parent, 43, nullptr);
+    Hooks()[m_parent] = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_KILLFOCUS &&
+            reinterpret_cast<HWND>(lParam) == first && IsWindow(second)) {
+            DestroyWindow(second);
+        }
+        return false;
+    };
+    Screen().Click(100 + 10 + 30, 100 + 50 + 10);
+    Pump();
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_TRUE(IsWindow(first));
+
+    // Undo notifies a change, in reply to which the parent destroys the edit itself.
+    SetFocus(first);
+    Type(u"x");
+    Hooks()[m_parent] = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == first)
+            DestroyWindow(first);
+        return false;
+    };
+    SendMessageW(first, EM_UNDO, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(first));
+    Hooks().erase(m_parent);
+}
+
+TEST_F(EditWindowTest, SelectionNeverSplitsASurrogatePair) {
+    HWND edit = MakeEdit(ES_AUTOHSCROLL);
+    SetWindowTextW(edit, u"a\U0001F600b"); // a, a pair at 1-2, b
+    struct Case {
+        int start, end;
+        std::pair<DWORD, DWORD> selection;
+    };
+    const Case cases[] = {{2, 2, {1, 1}}, {2, 3, {1, 3}}, {0, 2, {0, 3}}, {3, 2, {1, 3}}, {2, 0, {0, 3}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.start) + "," + std::to_string(test.end));
+        SendMessageW(edit, EM_SETSEL, test.start, test.end);
+        auto [start, end] = Selection(edit);
+        EXPECT_EQ(std::pair(std::min(start, end), std::max(start, end)), test.selection);
+    }
+    // Typing at a caret asked for inside the pair goes before the character, which stays whole.
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    Type(u"x");
+    EXPECT_EQ(GetWindowTextW(edit), u"ax\U0001F600b");
+}
+
 TEST_F(EditWindowTest, CompositionInProgressIsShownButNotTypedUntilCommitted) {
     HWND edit = MakeEdit(0, 200, 24);
     auto inkInEdit = [this]() {

@@ -271,6 +271,84 @@ TEST_F(InputTest, KeysGoToTheFocusWindowOrTheGrabAndComposedTextArrivesAsCharact
     EXPECT_EQ(Log().front().hwnd, child);
 }
 
+TEST_F(InputTest, ModifiersHeldWhenTheFocusLeftAreUpWhenItComesBack) {
+    HWND hwnd = MakeWindow(0, 0, 100, 100);
+    Pump();
+    Screen().Key(56, true); // left Alt, then Tab to another program: Alt is released over there
+    Screen().Key(29, true); // and Ctrl
+    Pump();
+    ASSERT_NE(GetKeyState(VK_MENU) & 0x8000, 0);
+    Screen().FocusOtherProgram();
+    Screen().ActivateWindow(hwnd);
+    Pump();
+    Forget();
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
+    Screen().Tap(30, U'a');
+    Pump();
+    EXPECT_EQ(MessagesOf(hwnd, {WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR}),
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+}
+
+TEST_F(InputTest, AltGrTypesCharactersAndUnmappedOrKeypadKeysMapAsTheLayoutSays) {
+    HWND hwnd = MakeWindow(0, 0, 100, 100);
+    Pump();
+    Forget();
+    // AltGr (right Alt) + Q types '@' on a German layout: plain keys, no Alt.
+    int altAtQ = 0xFFFF;
+    Hooks()[hwnd] = [&altAtQ](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_KEYDOWN && wParam == 'Q') {
+            altAtQ = GetKeyState(VK_MENU);
+        }
+        return false;
+    };
+    Screen().Key(100, true);
+    Screen().Tap(16, U'@');
+    Screen().Key(100, false);
+    Pump();
+    EXPECT_EQ(MessagesOf(hwnd, {WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR, WM_KEYUP, WM_SYSKEYUP}),
+              (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP}));
+    ASSERT_EQ(SeenOf(hwnd, WM_CHAR).size(), 1u);
+    EXPECT_EQ(SeenOf(hwnd, WM_CHAR)[0].wParam, u'@');
+    EXPECT_EQ(altAtQ & 0x8000, 0);
+
+    // Keys no virtual key stands for still type (the ABNT2 slash, the yen key).
+    Forget();
+    Screen().Tap(89, U'/');
+    Screen().Tap(124, U'\u00A5');
+    Pump();
+    std::vector<WPARAM> chars;
+    for (const Seen& seen : SeenOf(hwnd, WM_CHAR)) {
+        chars.push_back(seen.wParam);
+    }
+    EXPECT_EQ(chars, (std::vector<WPARAM>{u'/', 0xA5}));
+
+    // The keypad: digits with Num Lock on, navigation keys with it off.
+    struct Case {
+        bool numLock;
+        uint32_t evdev;
+        char32_t character;
+        WPARAM vk;
+    };
+    const Case cases[] = {
+        {true, 79, U'1', VK_NUMPAD0 + 1}, {false, 79, 0, VK_END},    {false, 71, 0, VK_HOME},
+        {false, 76, 0, VK_CLEAR},         {false, 83, 0, VK_DELETE}, {false, 82, 0, VK_INSERT},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.evdev);
+        Screen().SetNumLock(test.numLock);
+        Forget();
+        Screen().Tap(test.evdev, test.character);
+        Pump();
+        const auto downs = SeenOf(hwnd, WM_KEYDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].wParam, test.vk);
+        EXPECT_EQ(SeenOf(hwnd, WM_KEYUP)[0].wParam, test.vk);
+    }
+    Screen().SetNumLock(true);
+}
+
 TEST_F(InputTest, DefaultCursorComesFromTheClassOnSetCursor) {
     WNDCLASSW handClass;
     handClass.lpfnWndProc = RecorderProc;

@@ -1,3 +1,5 @@
+#include "toolkit/platform/MessageQueue.h"
+
 #include "tests/toolkit/PlatformTestSupport.h"
 
 #include <atomic>
@@ -295,6 +297,81 @@ TEST_F(MessageQueueTest, TimersTickWithTheInjectedClockAndMergeMissedTicks) {
     Pump();
     EXPECT_EQ(SeenOf(hwnd, WM_TIMER).size(), 2u);
     EXPECT_FALSE(KillTimer(hwnd, 7));
+}
+
+TEST_F(MessageQueueTest, ASlowTimerLetsTheOthersTickAndCountsFromWhenItsHandlerIsDone) {
+    HWND hwnd = MakeWindow(0, 0, 10, 10);
+    Pump();
+    int fast = 0, slow = 0;
+    uint64_t fastDoneAt = 0;
+    Hooks()[hwnd] = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_TIMER && wParam == 1) {
+            // Takes 15 ms of a 10 ms period, as a slow handler would.
+            if (fastDoneAt) {
+                EXPECT_GE(Screen().NowMs(), fastDoneAt + 10);
+            }
+            ++fast;
+            Screen().AdvanceClock(15);
+            fastDoneAt = Screen().NowMs();
+            return true;
+        }
+        if (message == WM_TIMER && wParam == 2) {
+            ++slow;
+            return true;
+        }
+        return false;
+    };
+    SetTimer(hwnd, 1, 10, nullptr);
+    SetTimer(hwnd, 2, 100, nullptr);
+    const uint64_t start = Screen().NowMs();
+    MSG msg;
+    while (Screen().NowMs() - start < 2000) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            Screen().AdvanceClock(1);
+            continue;
+        }
+        DispatchMessageW(&msg);
+    }
+    EXPECT_GE(slow, 15); // about every 100 ms of the 2 s
+    EXPECT_GE(fast, 50);
+    KillTimer(hwnd, 1);
+    KillTimer(hwnd, 2);
+}
+
+TEST_F(MessageQueueTest, AFloodOfPostsIsBoundedAndPaintingGoesOnUnderIt) {
+    HWND hwnd = MakeWindow(0, 0, 100, 100);
+    Pump();
+    size_t accepted = 0;
+    while (PostMessageW(hwnd, WM_USER, 0, 0) && accepted <= MessageQueue::kPostedLimit) {
+        ++accepted;
+    }
+    EXPECT_EQ(accepted, MessageQueue::kPostedLimit);
+    // Input the layer makes itself is never refused.
+    Screen().MoveMouse(50, 50);
+    Pump();
+    EXPECT_FALSE(MessagesOf(hwnd, {WM_MOUSEMOVE}).empty());
+    EXPECT_TRUE(PostMessageW(hwnd, WM_USER, 0, 0));
+    Pump();
+
+    // Every posted message posts another (a worker that never stops): the window still paints.
+    Hooks()[hwnd] = [](HWND self, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_USER) {
+            PostMessageW(self, WM_USER, 0, 0);
+            return true;
+        }
+        return false;
+    };
+    Forget();
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    InvalidateRect(hwnd, nullptr, 0);
+    MSG msg;
+    for (int i = 0; i < 4 * MessageQueue::kPostedBeforePaint && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+         ++i) {
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(MessagesOf(hwnd, {WM_PAINT}).size(), 1u);
+    Hooks().erase(hwnd);
+    Pump();
 }
 
 TEST_F(MessageQueueTest, ThreadTimersCallTheirCallbackAndTheClockWakesABlockedLoop) {

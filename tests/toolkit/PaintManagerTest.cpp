@@ -126,6 +126,32 @@ TEST_F(PaintManagerTest, DeactivationWhilePressedReleasesAtNowhere) {
     Pump();
 }
 
+TEST_F(PaintManagerTest, APopupOpenedWhilePressedGetsTheNextClickNotTheOldCapture) {
+    Add(10, {20, 20, 80, 80});
+    Press(30, 30);
+    ASSERT_EQ(GetCapture(), m_dialog.GetSafeHwnd());
+    // A popup opens while the button is still held (a timer opened it) and takes the activation.
+    TestDialog popup;
+    ASSERT_NE(popup.Create(m_dialog.GetSafeHwnd(), u"popup", WS_POPUP, 0, RECT{700, 100, 900, 200}), nullptr);
+    auto* item = static_cast<TestPicture*>(
+        popup.GetPaintManager().AddControl(std::make_unique<TestPicture>(&popup, 20, CRect{0, 0, 200, 100})));
+    popup.ShowWindow(SW_SHOW);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), popup.GetSafeHwnd());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Pm().IsCaptured());
+    Screen().ReleaseButton(HeadlessBackend::Button::Left);
+    Pump();
+    Screen().AdvanceClock(700);
+    Screen().MoveMouse(750, 150);
+    Pump();
+    Screen().Click(750, 150);
+    Pump();
+    ASSERT_FALSE(item->events.empty());
+    EXPECT_EQ(item->events.back(), "up 50,50");
+    popup.DestroyWindow();
+}
+
 TEST_F(PaintManagerTest, WheelStepsAreWholeNotches) {
     TestPicture* control = Add(10, {20, 20, 80, 80});
     MoveTo(30, 30);

@@ -2,6 +2,8 @@
 #include "toolkit/platform/draw/Surface.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <unistd.h>
 
 namespace tessel::test {
@@ -47,6 +49,79 @@ TEST_F(WindowTest, CreationRefusedByTheWindowLeavesNoWindow) {
         EXPECT_EQ(Log().back().message, WM_NCDESTROY);
     }
     EXPECT_EQ(CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, AWindowDestroyingItselfInsideAMessageTheLayerSendsIsLeftAlone) {
+    // Each case: the message whose handler destroys the window, and what sends it.
+    struct Case {
+        const char* name;
+        UINT killOn;
+        std::function<void(HWND)> act; // none: the creation itself
+    };
+    const Case cases[] = {
+        {"create: WM_NCCREATE", WM_NCCREATE, nullptr},
+        {"create: WM_SIZE", WM_SIZE, nullptr},
+        {"create: WM_SHOWWINDOW", WM_SHOWWINDOW, nullptr},
+        {"show: WM_SHOWWINDOW", WM_SHOWWINDOW, [](HWND h) { ShowWindow(h, SW_SHOW); }},
+        {"show: WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED, [](HWND h) { ShowWindow(h, SW_SHOW); }},
+        {"maximize: WM_SIZE", WM_SIZE, [](HWND h) { ShowWindow(h, SW_MAXIMIZE); }},
+        {"move: WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED,
+         [](HWND h) { SetWindowPos(h, nullptr, 5, 5, 50, 50, SWP_NOZORDER); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        static UINT s_killOn;
+        const bool atCreation = !test.act;
+        s_killOn = atCreation ? test.killOn : 0;
+        WNDCLASSW killer;
+        killer.lpszClassName = u"SelfDestroying";
+        killer.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == s_killOn) {
+                s_killOn = 0;
+                DestroyWindow(hwnd);
+                return message == WM_NCCREATE ? 1 : 0;
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        };
+        RegisterClassW(killer);
+        HWND hwnd = nullptr;
+        if (!atCreation) {
+            hwnd =
+                CreateWindowExW(0, killer.lpszClassName, u"", WS_POPUP, 0, 0, 100, 100, nullptr, 0, nullptr);
+            ASSERT_NE(hwnd, nullptr);
+            s_killOn = test.killOn;
+            test.act(hwnd);
+        } else {
+            hwnd = CreateWindowExW(0, killer.lpszClassName, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                   nullptr, 0, nullptr);
+            EXPECT_EQ(hwnd, nullptr);
+        }
+        EXPECT_FALSE(IsWindow(hwnd));
+        // Nothing of the thread's state points at the dead window.
+        EXPECT_TRUE(!GetActiveWindow() || IsWindow(GetActiveWindow()));
+        EXPECT_TRUE(!GetFocus() || IsWindow(GetFocus()));
+        Pump();
+    }
+}
+
+TEST_F(WindowTest, APopupClosingItselfOnDeactivationLetsTheClickedWindowActivate) {
+    HWND main = MakeWindow(0, 0, 400, 300);
+    HWND popup = MakeWindow(50, 50, 100, 100, WS_POPUP | WS_VISIBLE, main);
+    Hooks()[popup] = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message == WM_NCACTIVATE && wParam == 0) {
+            DestroyWindow(hwnd);
+            result = 1;
+            return true;
+        }
+        return false;
+    };
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), popup);
+    Screen().Click(300, 250);
+    Pump();
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
 }
 
 TEST_F(WindowTest, DestroyGoesOwnedFirstThenParentBeforeChildrenAndNcDestroyInReverse) {

@@ -16,7 +16,9 @@ MControl::MControl(MObject* parent, UINT id, const CRect& rect, BOOL visible, BO
       m_responsive(responsive) {}
 
 MControl::~MControl() {
-    RemoveAllControl();
+    // The control is going now, and its children with it.
+    for (MControl* child : TakeAllControls())
+        delete child; // owned by this control
     if (m_manager)
         m_manager->ForgetControl(this);
 }
@@ -331,11 +333,11 @@ BOOL MControl::RemoveControl(MControl* child) {
         m_manager->SetFocusControl(nullptr);
     m_children.erase(it);
     ForgetChild(child);
-    delete child; // owned by this control until now
+    Dispose(child); // owned by this control until now
     return 1;
 }
 
-void MControl::RemoveAllControl() {
+std::vector<MControl*> MControl::TakeAllControls() {
     std::vector<MControl*> areas, children;
     {
         std::lock_guard guard(m_lockA);
@@ -346,10 +348,22 @@ void MControl::RemoveAllControl() {
         children.swap(m_children);
     }
     m_hotChild = nullptr;
-    for (MControl* area : areas)
-        delete area; // owned by this control
-    for (MControl* child : children)
-        delete child; // owned by this control
+    areas.insert(areas.end(), children.begin(), children.end());
+    return areas;
+}
+
+void MControl::RemoveAllControl() {
+    for (MControl* control : TakeAllControls())
+        Dispose(control); // owned by this control until now
+}
+
+void MControl::Dispose(MControl* control) {
+    // The manager defers the deletion while a message is being handled: the control's own
+    // handlers may be what removed it.
+    if (m_manager)
+        m_manager->DisposeControl(control);
+    else
+        delete control;
 }
 
 void MControl::AddMTimer() {

@@ -190,7 +190,9 @@ public:
     /// The first control with `id` among the children (each with its subtree), then the areas;
     /// hidden ones included. Null when none; observing.
     MControl* GetControl(UINT id) const;
-    /// Deletes a child (it loses the window focus first); false when it is not a child.
+    /// Deletes a child (it loses the window focus first); false when it is not a child. Inside a
+    /// message of the window the deletion waits until the message is done (see
+    /// PaintManager::DisposeControl), so a control may remove itself from its own handler.
     BOOL RemoveControl(MControl* child);
     /// Deletes every area and child.
     void RemoveAllControl();
@@ -239,6 +241,10 @@ protected:
     static CPoint PointFor(const MControl* child, CPoint original, CPoint translated);
     /// Forgets a child that is going away (hot child).
     void ForgetChild(MControl* child);
+    /// Empties the area and child lists and hands their controls over.
+    std::vector<MControl*> TakeAllControls();
+    /// Deletes a control taken off a list, once no handler of it can be running any more.
+    void Dispose(MControl* control);
 
     MObject* m_parent;
     PaintManager* m_manager = nullptr;

@@ -24,6 +24,8 @@ MDialog::~MDialog() {
 }
 
 LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Controls the dialog's own handlers remove are deleted once the message is done.
+    PaintManager::DispatchScope scope(m_pm);
     switch (message) {
     case WM_CREATE:
         OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -38,7 +40,9 @@ LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnPaint();
         break;
     case WM_CLOSE:
-        OnClose();
+        // A dialog answering 0 stays open.
+        if (!OnClose())
+            return 0;
         break;
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));

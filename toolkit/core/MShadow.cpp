@@ -166,9 +166,11 @@ void MShadow::Paint() {
         MRender::DrawImageFrame(g, *m_image, ToIntRect(client), 0, 0, m_image->Width(), m_image->Height(),
                                 m_imageCorner);
     } else {
-        // Full darkness inside, falling off linearly over the soft edge.
-        const int edge = std::max(1, m_sharpness);
-        const int w = client.Width(), h = client.Height();
+        // Full darkness inside, falling off linearly over the soft edge. The picture has device
+        // pixels (twice as many each way at scale 2), so the edge is scaled and every row filled.
+        const int scale = std::max(1, surface->Scale());
+        const int edge = std::max(1, m_sharpness * scale);
+        const int w = surface->PixelWidth(), h = surface->PixelHeight();
         const Argb base = ColorRefToArgb(m_color, 0);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {

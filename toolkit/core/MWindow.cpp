@@ -173,17 +173,20 @@ UINT MWindow::ShowModal(int showCommand) {
             quitCode = int(msg.wParam);
             break;
         }
-        if (msg.message == WM_CLOSE && msg.hwnd == hwnd) {
-            result = UINT(msg.wParam);
-            // The owner takes the activation back before the dialog disappears.
-            if (owner) {
-                ::tessel::EnableWindow(owner, 1);
-                ::tessel::SetFocus(owner);
-            }
-        }
+        const bool closing = msg.message == WM_CLOSE && msg.hwnd == hwnd;
+        // The owner takes the activation back before the dialog disappears, so it is enabled
+        // while the close is handled, and disabled again when the dialog refuses to close.
+        if (closing && owner)
+            ::tessel::EnableWindow(owner, 1);
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+        }
+        if (closing) {
+            if (!IsWindow(hwnd))
+                result = UINT(msg.wParam);
+            else if (owner)
+                ::tessel::EnableWindow(owner, 0);
         }
     }
     if (owner && IsWindow(owner)) {

@@ -143,7 +143,14 @@ bool Manager::InitGdiplus() {
     return InitPlatform();
 }
 
-BOOL Manager::PreTranslateMessage(const MSG*) {
+BOOL Manager::PreTranslateMessage(const MSG* msg) {
+    // Only the keys of Alt+F4 are dropped: whatever else comes meanwhile (a worker's posts, the
+    // quit request, a paint that must be validated) is handled as always.
+    if (!msg ||
+        (msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP && msg->message != WM_KEYDOWN &&
+         msg->message != WM_KEYUP) ||
+        msg->wParam != VK_F4)
+        return 0;
     return (GetKeyState(VK_MENU) & 0x8000) && (GetKeyState(VK_F4) & 0x8000);
 }
 

@@ -61,9 +61,9 @@ public:
     /// Nothing to shut down; kept for symmetry with InitGdiplus.
     static void UnInitGdiplus() {}
     /// Gets, translates and dispatches messages of the calling thread until WM_QUIT, dropping
-    /// any message taken while Alt and F4 are both held; returns the quit code.
+    /// the F4 key messages taken while Alt and F4 are both held; returns the quit code.
     static int MessageLoop();
-    /// True exactly when Alt and F4 are both held down.
+    /// True for a key message of F4 taken while Alt and F4 are both held down.
     static BOOL PreTranslateMessage(const MSG* msg);
     /// The registry of live toolkit windows (observing).
     static void AddWnd(MWindow* window);

@@ -30,6 +30,8 @@ PaintManager::~PaintManager() {
     DestroyData();
     // Controls attached without ever being initialised still belong to the manager.
     ClearAllControls();
+    m_dispatchDepth = 0;
+    DeleteDisposed();
     if (m_tooltip)
         DestroyWindow(m_tooltip);
 }
@@ -182,7 +184,9 @@ void PaintManager::SetCapture() {
 }
 
 void PaintManager::ReleaseCapture() {
-    if (m_captured && GetCapture() == m_hwnd)
+    // Whoever took it (the manager or a control through the window), the window lets it go: a
+    // capture left behind would take the clicks meant for other windows.
+    if (m_hwnd && GetCapture() == m_hwnd)
         ::tessel::ReleaseCapture();
     m_captured = 0;
 }
@@ -692,10 +696,12 @@ MControl* PaintManager::GetControl(UINT id) const {
 BOOL PaintManager::RemoveControl(MControl* control) {
     {
         std::lock_guard guard(m_controlLock);
-        if (!Contains(m_controls, control))
+        const auto it = std::find(m_controls.begin(), m_controls.end(), control);
+        if (it == m_controls.end())
             return 0;
+        m_controls.erase(it);
     }
-    delete control; // owned by the manager; its destructor takes it off the lists
+    DisposeControl(control); // owned by the manager until now
     return 1;
 }
 
@@ -706,7 +712,7 @@ void PaintManager::ClearAreaControls() {
         areas.swap(m_areas);
     }
     for (MControl* area : areas)
-        delete area; // owned by the manager
+        DisposeControl(area); // owned by the manager
 }
 
 void PaintManager::ClearControls() {
@@ -716,7 +722,47 @@ void PaintManager::ClearControls() {
         controls.swap(m_controls);
     }
     for (MControl* control : controls)
-        delete control; // owned by the manager
+        DisposeControl(control); // owned by the manager
+}
+
+void PaintManager::ForgetTree(MControl* control) {
+    ForgetControl(control);
+    for (const auto* list : {&control->GetAreas(), &control->GetControls()})
+        for (MControl* child : *list)
+            ForgetTree(child);
+}
+
+void PaintManager::DisposeControl(MControl* control) {
+    if (!control)
+        return;
+    if (m_dispatchDepth == 0) {
+        delete control; // its destructor takes it off every list
+        return;
+    }
+    // Handlers of the control or of its children may be on the stack: it keeps its memory, but
+    // nothing of the window points at it any more. Its destructor forgets it once more, for
+    // whatever it took again in the meantime.
+    ForgetTree(control);
+    m_disposed.push_back(control);
+}
+
+void PaintManager::DeleteDisposed() {
+    // Deleting a control can dispose of others (a destructor that removes a sibling).
+    while (!m_disposed.empty()) {
+        std::vector<MControl*> doomed;
+        doomed.swap(m_disposed);
+        for (MControl* control : doomed)
+            delete control; // owned since it was disposed of
+    }
+}
+
+PaintManager::DispatchScope::DispatchScope(PaintManager& manager) : m_manager(manager) {
+    ++m_manager.m_dispatchDepth;
+}
+
+PaintManager::DispatchScope::~DispatchScope() {
+    if (--m_manager.m_dispatchDepth == 0)
+        m_manager.DeleteDisposed();
 }
 
 void PaintManager::ClearAllControls() {

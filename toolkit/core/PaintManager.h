@@ -220,6 +220,27 @@ public:
     const std::vector<MControl*>& GetAreas() const { return m_areas; }
     /// Deletes a top-level control; false when it is not one.
     BOOL RemoveControl(MControl* control);
+    /// Deletes a control that is on no list any more. While a message of the window is being
+    /// handled the control's own handlers may still be running further up the stack, so it is
+    /// only forgotten (hover, focus, caret, timers, for its whole subtree) and deleted once the
+    /// outermost message is done; otherwise it is deleted at once.
+    void DisposeControl(MControl* control);
+    /// True while a message of the window is being handled.
+    BOOL IsDispatching() const { return m_dispatchDepth > 0; }
+
+    /// Marks a message of the window as being handled for as long as it lives: controls removed
+    /// meanwhile are deleted when the outermost one ends. The owner takes one around all of its
+    /// own message handling, so that its notification handlers are covered too.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(PaintManager& manager);
+        ~DispatchScope();
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        PaintManager& m_manager;
+    };
     void ClearAreaControls();
     void ClearControls();
     void ClearAllControls();
@@ -228,6 +249,9 @@ public:
     FontCache& GetFontCache() { return m_fonts; }
 
 private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ForgetTree(MControl* control);
+    void DeleteDisposed();
     void Paint();
     void PaintBackground(Graphics& g, const CRect& client);
     void PaintOverlay(Graphics& g);
@@ -314,6 +338,8 @@ private:
     ControlInspector m_inspector;
     std::unique_ptr<MAirBladder> m_airBladder;
     UINT m_airBladderOwner = 0;
+    int m_dispatchDepth = 0;
+    std::vector<MControl*> m_disposed; // owned; deleted when the outermost message is done
 };
 
 } // namespace tessel

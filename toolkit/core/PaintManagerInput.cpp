@@ -25,6 +25,11 @@ UINT PaintManager::ModifierCode() {
 }
 
 LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    DispatchScope scope(*this);
+    return HandleMessage(message, wParam, lParam);
+}
+
+LRESULT PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard guard(m_controlLock);
         for (size_t i = 0; i < m_controls.size(); ++i)
@@ -256,7 +261,7 @@ LRESULT PaintManager::OnNcActivate(BOOL active) {
     if (active)
         return 0;
     m_tracking = 0;
-    m_captured = 0;
+    ReleaseCapture();
     m_leftDblClk = 0;
     MControl* hover = m_hover;
     m_hover = nullptr;

@@ -4,6 +4,7 @@
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/WindowObject.h"
 #include "toolkit/platform/draw/CairoHandles.h"
 #include "toolkit/platform/draw/Surface.h"
 
@@ -568,9 +569,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // later, a password field made plain. The window's style is the one that counts.
     state->style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     switch (message) {
-    case WM_NCDESTROY:
-        States().erase(hwnd);
+    case WM_NCDESTROY: {
+        // The parent may destroy the edit in reply to one of its notifications, with the edit's
+        // own handler still running further up the stack: the state goes when that is done.
+        auto it = States().find(hwnd);
+        KeepUntilWindowCallsEnd(std::shared_ptr<EditState>(std::move(it->second)));
+        States().erase(it);
         return 0;
+    }
     case WM_SETTEXT: {
         state->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
         state->caret = state->anchor = 0;
@@ -722,6 +728,19 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         } else {
             size_t from = std::min<size_t>(static_cast<size_t>(start), size);
             size_t to = end < 0 ? size : std::min<size_t>(static_cast<size_t>(end), size);
+            // Never between the halves of a surrogate pair: a selection grows to whole
+            // characters, a caret goes before the character.
+            auto inPair = [&](size_t pos) {
+                return pos > 0 && pos < size && IsLowSurrogate(state->text[pos]) &&
+                       IsHighSurrogate(state->text[pos - 1]);
+            };
+            const bool forward = to > from;
+            if (inPair(from)) {
+                from = from <= to ? from - 1 : from + 1;
+            }
+            if (inPair(to)) {
+                to = forward ? to + 1 : to - 1;
+            }
             state->anchor = from;
             state->caret = to;
         }

@@ -1,5 +1,6 @@
 #include "toolkit/platform/Input.h"
 
+#include "base/Utf.h"
 #include "toolkit/platform/Backend.h"
 #include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
@@ -127,6 +128,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
 }
 
 void DeliverMouse(WindowObject& topLevel, MouseAction action, POINT client, int wheelDelta) {
+    WindowCallScope scope;
     MessageQueue& queue = *topLevel.queue;
     HWND topHwnd = topLevel.hwnd;
     POINT origin = ClientOriginOnScreen(topLevel);
@@ -266,7 +268,24 @@ void DeliverMouse(WindowObject& topLevel, MouseAction action, POINT client, int 
 }
 
 void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t character) {
+    WindowCallScope scope;
+    MessageQueue& queue = *topLevel.queue;
+    // Keys go to the thread's focus window, whichever of our native windows the system handed them
+    // to (without a window manager that is the one under the pointer, perhaps a disabled owner).
+    HWND target = queue.keyboardGrab;
+    if (!target) {
+        target = queue.focus ? queue.focus : queue.active ? queue.active : topLevel.hwnd;
+    }
+    WindowObject* window = FindWindowObject(target);
     if (key.vk == 0) {
+        // A key no virtual key stands for (the ABNT2 slash, the yen key) still types its character.
+        if (down && character && window && TakesInput(window) && !AsyncDown(VK_CONTROL)) {
+            std::u16string units;
+            base::AppendUtf16(units, character);
+            for (char16_t unit : units) {
+                Post(target, WM_CHAR, unit, 1, CurrentBackend().CursorPos());
+            }
+        }
         return;
     }
     bool wasDown = AsyncDown(key.vk) && (key.sidedVk == key.vk || AsyncDown(key.sidedVk));
@@ -276,19 +295,12 @@ void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t 
     } else if (key.vk == VK_CONTROL) {
         SetAsyncKey(VK_CONTROL, AsyncDown(VK_LCONTROL) || AsyncDown(VK_RCONTROL));
     } else if (key.vk == VK_MENU) {
-        SetAsyncKey(VK_MENU, AsyncDown(VK_LMENU) || AsyncDown(VK_RMENU));
+        // Right Alt is AltGr on most layouts: it picks characters and is not Alt, so it makes no
+        // system keys and no Alt hot keys.
+        SetAsyncKey(VK_MENU, AsyncDown(VK_LMENU));
     } else {
         SetAsyncKey(key.vk, down);
     }
-
-    MessageQueue& queue = *topLevel.queue;
-    // Keys go to the thread's focus window, whichever of our native windows the system handed them
-    // to (without a window manager that is the one under the pointer, perhaps a disabled owner).
-    HWND target = queue.keyboardGrab;
-    if (!target) {
-        target = queue.focus ? queue.focus : queue.active ? queue.active : topLevel.hwnd;
-    }
-    WindowObject* window = FindWindowObject(target);
     if (!window || !TakesInput(window)) {
         return;
     }
@@ -300,7 +312,7 @@ void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t 
     } else if (key.vk != VK_MENU && down && AsyncDown(VK_MENU)) {
         s_altCombined = true;
     }
-    bool alt = AsyncDown(VK_MENU) || (key.vk == VK_MENU && !down && !s_altCombined);
+    bool alt = AsyncDown(VK_MENU) || (key.sidedVk == VK_LMENU && !down && !s_altCombined);
     bool system = (alt && !AsyncDown(VK_CONTROL)) || key.vk == VK_F10;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     uint32_t lParam = 1u | (key.scanCode & 0xFF) << 16 | (key.extended ? 1u << 24 : 0u);
@@ -341,20 +353,33 @@ void DeliverComposition(WindowObject& topLevel, const std::u16string& text) {
 }
 
 void DeliverActivation(WindowObject& topLevel, bool active) {
+    WindowCallScope scope;
     MessageQueue& queue = *topLevel.queue;
     if (active && queue.active != topLevel.hwnd) {
-        if (!topLevel.enabled) {
+        // A window that never activates (a shadow) ignores the system's focus; a disabled one
+        // sits under a modal window.
+        if (!topLevel.enabled || (topLevel.exStyle & WS_EX_NOACTIVATE)) {
             return;
         }
-        BringWindowToTop(topLevel.hwnd);
-        if (!queue.focus) {
+        // The system already put the window in front: it is only recorded here. Asking the
+        // window manager again would answer with another focus event, and so on for ever.
+        RaiseInZOrder(topLevel.hwnd);
+        ActivateWindow(&topLevel);
+        if (IsWindow(topLevel.hwnd) && !queue.focus) {
             SetFocus(topLevel.hwnd);
         }
     } else if (!active && queue.active == topLevel.hwnd) {
+        // Whatever is released from here on is released elsewhere (Alt+Tab), and a pointer grab
+        // kept now would take other programs' clicks.
+        SyncModifiers(topLevel, false, false, false);
+        if (queue.capture && TopLevelOf(FindWindowObject(queue.capture)) == &topLevel) {
+            ReleaseCapture();
+        }
+        HWND hwnd = topLevel.hwnd;
         queue.active = nullptr;
-        SendMessageW(topLevel.hwnd, WM_NCACTIVATE, 0, 0);
-        SendMessageW(topLevel.hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
-        if (HWND focus = queue.focus) {
+        SendMessageW(hwnd, WM_NCACTIVATE, 0, 0);
+        SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (HWND focus = queue.focus; focus && IsWindow(hwnd)) {
             queue.focus = nullptr;
             SendMessageW(focus, WM_KILLFOCUS, 0, 0);
         }
@@ -362,6 +387,7 @@ void DeliverActivation(WindowObject& topLevel, bool active) {
 }
 
 void DeliverGeometry(WindowObject& topLevel, const RECT& rect) {
+    WindowCallScope scope;
     RECT old = topLevel.rect;
     if (old == rect || topLevel.minimized) {
         return;
@@ -371,13 +397,32 @@ void DeliverGeometry(WindowObject& topLevel, const RECT& rect) {
     WINDOWPOS pos{
         hwnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE};
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-    if (old.left != rect.left || old.top != rect.top) {
+    if ((old.left != rect.left || old.top != rect.top) && IsWindow(hwnd)) {
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
     }
-    if (old.Width() != rect.Width() || old.Height() != rect.Height()) {
+    if ((old.Width() != rect.Width() || old.Height() != rect.Height()) && IsWindow(hwnd)) {
         SendMessageW(hwnd, WM_SIZE, topLevel.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                      MAKELPARAM(rect.Width(), rect.Height()));
         InvalidateRect(hwnd, nullptr, 1);
+    }
+}
+
+void SyncModifiers(WindowObject& topLevel, bool shift, bool ctrl, bool alt) {
+    struct Group {
+        bool held;
+        uint32_t vk, left, right;
+    };
+    MessageQueue& queue = *topLevel.queue;
+    for (const Group& group :
+         {Group{shift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, Group{ctrl, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+          Group{alt, VK_MENU, VK_LMENU, VK_RMENU}}) {
+        if (group.held) {
+            continue;
+        }
+        for (uint32_t vk : {group.vk, group.left, group.right}) {
+            SetAsyncKey(vk, false);
+            queue.keyState[vk] &= 0x7F;
+        }
     }
 }
 
@@ -435,6 +480,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 HWND SetFocus(HWND hwnd) {
+    WindowCallScope scope;
     MessageQueue& queue = *MessageQueue::Current();
     HWND previous = queue.focus;
     WindowObject* window = nullptr;

@@ -30,6 +30,10 @@ void DeliverComposition(WindowObject& topLevel, const std::u16string& text);
 void DeliverActivation(WindowObject& topLevel, bool active);
 /// The window manager moved or resized a top-level window (screen rectangle).
 void DeliverGeometry(WindowObject& topLevel, const RECT& rect);
+/// The modifiers an input event says are held. A modifier held here but not there was released
+/// while the keyboard was elsewhere (Alt+Tab): its key state is dropped, so plain keys do not arrive
+/// as Alt combinations.
+void SyncModifiers(WindowObject& topLevel, bool shift, bool ctrl, bool alt);
 /// The user asked the window manager to close a top-level window.
 void DeliverClose(WindowObject& topLevel);
 

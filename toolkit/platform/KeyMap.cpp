@@ -159,4 +159,18 @@ KeyInfo KeyFromEvdev(uint32_t evdevCode) {
     return KeyInfo{e.vk, e.sidedVk, e.scan, e.extended};
 }
 
+KeyInfo KeypadNavigationKey(const KeyInfo& key) {
+    static constexpr uint8_t kNavigation[10] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
+                                                VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
+    uint32_t vk = 0;
+    if (key.vk >= VK_NUMPAD0 && key.vk <= VK_NUMPAD0 + 9) {
+        vk = kNavigation[key.vk - VK_NUMPAD0];
+    } else if (key.vk == VK_DECIMAL) {
+        vk = VK_DELETE;
+    } else {
+        return key;
+    }
+    return KeyInfo{vk, vk, key.scanCode, false};
+}
+
 } // namespace tessel

@@ -24,4 +24,9 @@ struct KeyInfo {
 /// that have no equivalent.
 TESSEL_EXPORT KeyInfo KeyFromEvdev(uint32_t evdevCode);
 
+/// The key a keypad digit or decimal key is while Num Lock is off: the navigation key printed on it
+/// (VK_END for keypad 1, VK_CLEAR for 5, VK_DELETE for the decimal key), same scan code, not
+/// extended. Any other key comes back unchanged.
+TESSEL_EXPORT KeyInfo KeypadNavigationKey(const KeyInfo& key);
+
 } // namespace tessel

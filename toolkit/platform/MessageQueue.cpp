@@ -82,21 +82,28 @@ void MessageQueue::Close() {
     }
 }
 
-void MessageQueue::Post(const MSG& msg, bool inFront) {
+bool MessageQueue::Post(const MSG& msg, bool inFront, bool bounded) {
     {
         std::lock_guard lock(m_mutex);
         // Mouse moves are merged, so a slow window sees the latest position rather than a backlog.
         bool mergeMove = !inFront && msg.message == WM_MOUSEMOVE && !m_posted.empty() &&
-                         m_posted.back().message == WM_MOUSEMOVE && m_posted.back().hwnd == msg.hwnd;
-        if (inFront) {
-            m_posted.push_front(msg);
-        } else if (mergeMove) {
-            m_posted.back() = msg;
+                         m_posted.back().msg.message == WM_MOUSEMOVE && m_posted.back().msg.hwnd == msg.hwnd;
+        if (mergeMove) {
+            m_posted.back().msg = msg;
         } else {
-            m_posted.push_back(msg);
+            if (bounded && m_boundedCount >= kPostedLimit) {
+                return false;
+            }
+            m_boundedCount += bounded ? 1 : 0;
+            if (inFront) {
+                m_posted.push_front(Queued{msg, bounded});
+            } else {
+                m_posted.push_back(Queued{msg, bounded});
+            }
         }
     }
     Wake();
+    return true;
 }
 
 LRESULT MessageQueue::SendAndWait(const MSG& msg) {
@@ -136,7 +143,11 @@ void MessageQueue::PostQuit(int exitCode) {
 void MessageQueue::ForgetWindow(HWND hwnd) {
     {
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+        std::erase_if(m_posted, [&](const Queued& queued) {
+            const bool doomed = queued.msg.hwnd == hwnd;
+            m_boundedCount -= doomed && queued.bounded ? 1 : 0;
+            return doomed;
+        });
     }
     std::erase_if(m_timers, [hwnd](const Timer& timer) { return timer.hwnd == hwnd; });
     if (tracking.hwnd == hwnd) {
@@ -192,9 +203,10 @@ void MessageQueue::HandleSentMessages() {
 bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     std::lock_guard lock(m_mutex);
     for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
-        if (Matches(*it, filter, filterMin, filterMax)) {
-            *msg = *it;
+        if (Matches(it->msg, filter, filterMin, filterMax)) {
+            *msg = it->msg;
             if (remove) {
+                m_boundedCount -= it->bounded ? 1 : 0;
                 m_posted.erase(it);
             }
             return true;
@@ -259,27 +271,45 @@ bool MessageQueue::MakePaint(MSG* msg, HWND filter, UINT filterMin, UINT filterM
 
 bool MessageQueue::MakeTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove,
                              uint64_t now) {
+    // The timer due longest goes first, so a busy timer cannot keep the others from their turn.
+    Timer* next = nullptr;
     for (Timer& timer : m_timers) {
-        if (now < timer.due) {
+        if (timer.taken || now < timer.due || (next && next->due <= timer.due)) {
             continue;
         }
         MSG tick{};
         tick.hwnd = timer.hwnd;
         tick.message = WM_TIMER;
         tick.wParam = timer.id;
-        tick.lParam = reinterpret_cast<LPARAM>(timer.callback);
-        tick.time = static_cast<DWORD>(now);
-        if (!Matches(tick, filter, filterMin, filterMax)) {
-            continue;
+        if (Matches(tick, filter, filterMin, filterMax)) {
+            next = &timer;
         }
-        *msg = tick;
-        if (remove) {
-            // Ticks missed while the thread was busy merge into one, as WM_TIMER always has.
+    }
+    if (!next) {
+        return false;
+    }
+    MSG tick{};
+    tick.hwnd = next->hwnd;
+    tick.message = WM_TIMER;
+    tick.wParam = next->id;
+    tick.lParam = reinterpret_cast<LPARAM>(next->callback);
+    tick.time = static_cast<DWORD>(now);
+    *msg = tick;
+    if (remove) {
+        // Ticks missed while the thread was busy merge into one, as WM_TIMER always has; the
+        // next one is counted from when its handler is done.
+        next->taken = true;
+    }
+    return true;
+}
+
+void MessageQueue::RearmTakenTimers(uint64_t now) {
+    for (Timer& timer : m_timers) {
+        if (timer.taken) {
+            timer.taken = false;
             timer.due = now + timer.elapse;
         }
-        return true;
     }
-    return false;
 }
 
 int64_t MessageQueue::MillisecondsToNextEvent(uint64_t now) const {
@@ -291,7 +321,7 @@ int64_t MessageQueue::MillisecondsToNextEvent(uint64_t now) const {
         }
     };
     for (const Timer& timer : m_timers) {
-        consider(timer.due);
+        consider(timer.taken ? now + timer.elapse : timer.due);
     }
     if ((tracking.flags & TME_HOVER) && tracking.hwnd) {
         consider(tracking.hoverStart + tracking.hoverTime);
@@ -313,8 +343,11 @@ void MessageQueue::NoteKeyMessage(const MSG& msg) {
         }
         state = static_cast<uint8_t>(down ? (state | 0x80) : (state & ~0x80));
     };
-    apply(static_cast<uint32_t>(msg.wParam));
     bool extended = (msg.lParam >> 24) & 1;
+    // Right Alt (AltGr) picks characters: it does not make VK_MENU read as down.
+    if (msg.wParam != VK_MENU || !extended) {
+        apply(static_cast<uint32_t>(msg.wParam));
+    }
     uint32_t scan = (msg.lParam >> 16) & 0xFF;
     switch (msg.wParam) {
     case VK_SHIFT:
@@ -336,17 +369,25 @@ bool MessageQueue::Get(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bo
     // Only the thread that owns the backend's loop may run it (GTK is single-threaded); the others
     // wait on their own queue alone.
     bool pumps = backend.PumpsOnThisThread();
+    // The handler of the last timer message is done: its timer counts from now.
+    RearmTakenTimers(backend.NowMs());
     for (;;) {
         if (pumps) {
             backend.Pump();
         }
         HandleSentMessages();
         uint64_t now = backend.NowMs();
-        if (TakePosted(msg, filter, filterMin, filterMax, remove) ||
-            MakeHover(msg, filter, filterMin, filterMax, remove, now) ||
+        // Posted messages come first, but a steady stream of them still lets a due paint or timer
+        // through after every batch, so the window keeps painting under load.
+        bool starved = m_postedInARow >= kPostedBeforePaint &&
+                       (MakePaint(msg, filter, filterMin, filterMax) ||
+                        MakeTimer(msg, filter, filterMin, filterMax, remove, now));
+        bool posted = !starved && TakePosted(msg, filter, filterMin, filterMax, remove);
+        if (starved || posted || MakeHover(msg, filter, filterMin, filterMax, remove, now) ||
             MakePaint(msg, filter, filterMin, filterMax) ||
             MakeTimer(msg, filter, filterMin, filterMax, remove, now)) {
             if (remove) {
+                m_postedInARow = posted ? m_postedInARow + 1 : 0;
                 NoteKeyMessage(*msg);
             }
             return true;
@@ -387,11 +428,11 @@ uintptr_t MessageQueue::SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC
     uint64_t due = CurrentBackend().NowMs() + elapse;
     for (Timer& timer : m_timers) {
         if (timer.hwnd == hwnd && timer.id == id) {
-            timer = Timer{hwnd, id, elapse, due, callback};
+            timer = Timer{hwnd, id, elapse, due, callback, false};
             return id;
         }
     }
-    m_timers.push_back(Timer{hwnd, id, elapse, due, callback});
+    m_timers.push_back(Timer{hwnd, id, elapse, due, callback, false});
     return id;
 }
 

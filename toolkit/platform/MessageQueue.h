@@ -30,9 +30,16 @@ public:
     /// Any thread: ends the owner's wait in Get, or its next one.
     void Wake();
 
+    /// At most this many messages posted with PostMessageW wait at a time; a post beyond is
+    /// refused, as a flood from a worker must not eat the memory or starve painting for seconds.
+    static constexpr size_t kPostedLimit = 10000;
+    /// After this many posted messages in a row, a due paint or timer message gets its turn.
+    static constexpr int kPostedBeforePaint = 32;
+
     /// Any thread: queues a message and wakes the owner. In front of the others when asked (for
-    /// the characters TranslateMessage makes, which belong right after their key-down).
-    void Post(const MSG& msg, bool inFront = false);
+    /// the characters TranslateMessage makes, which belong right after their key-down). A bounded
+    /// post is refused (false) while kPostedLimit messages wait.
+    bool Post(const MSG& msg, bool inFront = false, bool bounded = false);
     /// Called from another thread: hands a message to the owner's window procedure and waits for
     /// the result (0 when the owner's thread ends first). While waiting, the caller still handles
     /// messages sent to its own windows, so two threads sending to each other do not deadlock.
@@ -94,6 +101,10 @@ private:
         UINT elapse;
         uint64_t due;
         TIMERPROC callback;
+        /// Handed out and not yet re-armed: it is re-armed from the time the next message is
+        /// asked for, after its handler ran, so a slow handler cannot make its timer due again
+        /// before the others had their turn.
+        bool taken = false;
     };
 
     static bool Matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax);
@@ -104,11 +115,20 @@ private:
     bool MakeTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove, uint64_t now);
     int64_t MillisecondsToNextEvent(uint64_t now) const;
     void NoteKeyMessage(const MSG& msg);
+    void RearmTakenTimers(uint64_t now);
 
     std::mutex m_mutex;
     std::condition_variable m_wakeup;
     bool m_woken = false;
-    std::deque<MSG> m_posted;
+    struct Queued {
+        MSG msg;
+        bool bounded;
+    };
+    std::deque<Queued> m_posted;
+    /// Messages posted with a bound among m_posted.
+    size_t m_boundedCount = 0;
+    /// Posted messages handed out since the last paint or timer message.
+    int m_postedInARow = 0;
     std::deque<std::unique_ptr<Sent>> m_sent;
     bool m_quit = false;
     bool m_closed = false;

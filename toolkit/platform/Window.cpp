@@ -44,6 +44,16 @@ Registry& TheRegistry() {
     return *registry;
 }
 
+struct Deferred {
+    int depth = 0;
+    std::vector<std::shared_ptr<void>> objects;
+};
+
+Deferred& ThreadDeferred() {
+    thread_local Deferred deferred;
+    return deferred;
+}
+
 void SendPosChanged(WindowObject* window, UINT flags) {
     WINDOWPOS pos{window->hwnd,          nullptr, window->rect.left, window->rect.top, window->rect.Width(),
                   window->rect.Height(), flags};
@@ -51,14 +61,17 @@ void SendPosChanged(WindowObject* window, UINT flags) {
 }
 
 void Deactivate(WindowObject* window, HWND next) {
+    WindowCallScope scope;
     MessageQueue& queue = *window->queue;
-    if (queue.active != window->hwnd) {
+    HWND hwnd = window->hwnd;
+    if (queue.active != hwnd) {
         return;
     }
     queue.active = nullptr;
-    SendMessageW(window->hwnd, WM_NCACTIVATE, 0, 0);
-    SendMessageW(window->hwnd, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
-    if (queue.focus && TopLevelOf(FindWindowObject(queue.focus)) == window) {
+    SendMessageW(hwnd, WM_NCACTIVATE, 0, 0);
+    SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+    // The window may be gone now (a popup closes itself when deactivated); its focus went with it.
+    if (IsWindow(hwnd) && queue.focus && TopLevelOf(FindWindowObject(queue.focus)) == window) {
         HWND old = queue.focus;
         queue.focus = nullptr;
         SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
@@ -88,6 +101,8 @@ void ActivateSuccessor(WindowObject* window) {
     }
 }
 
+} // namespace
+
 void RaiseInZOrder(HWND hwnd) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
@@ -95,7 +110,31 @@ void RaiseInZOrder(HWND hwnd) {
     registry.zOrder.insert(registry.zOrder.begin(), hwnd);
 }
 
-} // namespace
+WindowCallScope::WindowCallScope() {
+    ++ThreadDeferred().depth;
+}
+
+WindowCallScope::~WindowCallScope() {
+    Deferred& deferred = ThreadDeferred();
+    if (--deferred.depth > 0) {
+        return;
+    }
+    // Releasing may hand over more (an object whose destructor destroys a window).
+    while (!deferred.objects.empty()) {
+        std::vector<std::shared_ptr<void>> doomed;
+        doomed.swap(deferred.objects);
+        ++deferred.depth;
+        doomed.clear();
+        --deferred.depth;
+    }
+}
+
+void KeepUntilWindowCallsEnd(std::shared_ptr<void> object) {
+    Deferred& deferred = ThreadDeferred();
+    if (deferred.depth > 0) {
+        deferred.objects.push_back(std::move(object));
+    }
+}
 
 WindowObject* FindWindowObject(HWND hwnd) {
     if (!hwnd) {
@@ -123,14 +162,19 @@ std::shared_ptr<MessageQueue> QueueOf(HWND hwnd) {
 }
 
 void ActivateWindow(WindowObject* window) {
+    WindowCallScope scope;
     window = TopLevelOf(window);
-    if (!window || !window->visible || window->queue->active == window->hwnd) {
+    if (!window || !window->visible || window->destroying || window->queue->active == window->hwnd) {
         return;
     }
     MessageQueue& queue = *window->queue;
     HWND previous = queue.active;
     if (WindowObject* old = FindWindowObject(previous)) {
         Deactivate(old, window->hwnd);
+    }
+    // Deactivating the other window may have destroyed this one (an owned popup going with it).
+    if (!IsWindow(window->hwnd) || window->destroying) {
+        return;
     }
     queue.active = window->hwnd;
     SendMessageW(window->hwnd, WM_NCACTIVATE, 1, 0);
@@ -234,6 +278,7 @@ BOOL GetClassInfoW(const char16_t* className, WNDCLASSW* windowClass) {
 
 HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* title, DWORD style, int x,
                      int y, int width, int height, HWND parent, uintptr_t menu, void* param) {
+    WindowCallScope scope;
     CurrentBackend(); // starts the layer, and with it the edit and tooltip classes, on first use
     WNDCLASSW windowClass;
     if (!GetClassInfoW(className, &windowClass)) {
@@ -299,12 +344,16 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
         minMax.ptMaxTrackSize = minMax.ptMaxSize;
         SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&minMax));
     }
-    if (!IsWindow(hwnd) || !SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+    if (!IsWindow(hwnd) || !SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
+        !IsWindow(hwnd)) {
         DestroyWindow(hwnd);
         return nullptr;
     }
     RECT calc = window->rect;
     SendMessageW(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&calc));
+    if (!IsWindow(hwnd)) {
+        return nullptr;
+    }
     if (!window->IsChild() && !CurrentBackend().CreateNative(*window)) {
         base::LogWarning("window", "CreateWindowExW: the native window could not be made");
         DestroyWindow(hwnd);
@@ -318,7 +367,9 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
         return nullptr;
     }
     SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->rect.Width(), window->rect.Height()));
-    SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
+    if (IsWindow(hwnd)) {
+        SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
+    }
     if (IsWindow(hwnd) && (style & WS_VISIBLE)) {
         ShowWindow(hwnd, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                          : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
@@ -371,11 +422,14 @@ void DestroyTree(WindowObject* window) {
         std::erase(registry.zOrder, window->hwnd);
         std::erase(registry.creationOrder, window->hwnd);
     }
+    // Callers further up the stack may still hold the object; its handle is dead from here on.
+    KeepUntilWindowCallsEnd(std::shared_ptr<WindowObject>(std::move(doomed)));
 }
 
 } // namespace
 
 BOOL DestroyWindow(HWND hwnd) {
+    WindowCallScope scope;
     WindowObject* window = OwnWindow(hwnd);
     if (!window) {
         return 0;
@@ -449,6 +503,7 @@ HWND GetWindowOwner(HWND hwnd) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
+    WindowCallScope scope;
     WindowObject* window = OwnWindow(hwnd);
     if (!window) {
         return 0;
@@ -456,10 +511,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
     BOOL wasVisible = window->visible;
     bool activate = !window->IsChild() && !(window->exStyle & WS_EX_NOACTIVATE);
     auto setVisible = [&](bool visible) {
-        if (window->visible == visible) {
+        if (window->visible == visible || !IsWindow(hwnd)) {
             return;
         }
         SendMessageW(hwnd, WM_SHOWWINDOW, visible, 0);
+        if (!IsWindow(hwnd)) {
+            return;
+        }
         WINDOWPOS pos{
             hwnd,
             nullptr,
@@ -469,11 +527,17 @@ BOOL ShowWindow(HWND hwnd, int command) {
             window->rect.Height(),
             static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW))};
         SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        if (!IsWindow(hwnd)) {
+            return;
+        }
         window->visible = visible;
         if (!window->IsChild()) {
             CurrentBackend().SyncState(*window);
         }
         SendPosChanged(window, pos.flags);
+        if (!IsWindow(hwnd)) {
+            return;
+        }
         if (visible) {
             InvalidateRect(hwnd, nullptr, 1);
         } else if (WindowObject* parent = window->IsChild() ? FindWindowObject(window->parent) : nullptr) {
@@ -481,6 +545,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
         }
     };
     auto resize = [&](const RECT& rect, WPARAM kind) {
+        if (!IsWindow(hwnd)) {
+            return;
+        }
         window->rect = rect;
         if (!window->IsChild()) {
             CurrentBackend().SyncGeometry(*window);
@@ -561,6 +628,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    WindowCallScope scope;
     WindowObject* window = OwnWindow(hwnd);
     if (!window) {
         return 0;
@@ -595,10 +663,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         CurrentBackend().SyncGeometry(*window);
     }
     SendPosChanged(window, pos.flags);
-    if (moved) {
+    if (moved && IsWindow(hwnd)) {
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
     }
-    if (sized) {
+    if (sized && IsWindow(hwnd)) {
         SendMessageW(hwnd, WM_SIZE, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                      MAKELPARAM(window->rect.Width(), window->rect.Height()));
     }

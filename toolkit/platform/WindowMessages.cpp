@@ -12,6 +12,7 @@ namespace tessel {
 namespace {
 
 LRESULT CallProc(WindowObject* window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowCallScope scope;
     return window->proc ? window->proc(window->hwnd, message, wParam, lParam)
                         : DefWindowProcW(window->hwnd, message, wParam, lParam);
 }
@@ -51,8 +52,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentBackend().NowMs());
     msg.pt = CurrentBackend().CursorPos();
-    queue->Post(msg);
-    return 1;
+    return queue->Post(msg, false, true) ? 1 : 0;
 }
 
 void PostQuitMessage(int exitCode) {
@@ -106,6 +106,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
+    WindowCallScope scope;
     WindowObject* window = OwnWindow(msg->hwnd);
     if (!window) {
         return 0;

@@ -70,6 +70,23 @@ struct WindowObject {
     RECT ClientRect() const { return RECT{0, 0, rect.Width(), rect.Height()}; }
 };
 
+/// While one lives on a thread, what a window procedure destroys keeps its memory: window objects
+/// and whatever else is handed to KeepUntilWindowCallsEnd are released when the outermost scope
+/// of the thread ends. Every call into a window procedure takes one, and so does every function
+/// of the layer that keeps a window's object across a message it sends, since the reply to that
+/// message may be to destroy the window (a popup closing itself on deactivation).
+class WindowCallScope {
+public:
+    WindowCallScope();
+    ~WindowCallScope();
+    WindowCallScope(const WindowCallScope&) = delete;
+    WindowCallScope& operator=(const WindowCallScope&) = delete;
+};
+
+/// Releases an object at the end of the outermost WindowCallScope of the thread, at once when
+/// there is none.
+void KeepUntilWindowCallsEnd(std::shared_ptr<void> object);
+
 /// Looks a handle up; null for a stale or foreign handle. The object stays valid until the window
 /// is destroyed, which happens only on its own thread.
 WindowObject* FindWindowObject(HWND hwnd);
@@ -83,6 +100,10 @@ std::shared_ptr<MessageQueue> QueueOf(HWND hwnd);
 /// Makes a window's top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE), deactivating
 /// the previous one.
 void ActivateWindow(WindowObject* window);
+
+/// Puts a top-level window in front of the others in the layer's own z order (the native window
+/// is left alone).
+void RaiseInZOrder(HWND hwnd);
 
 /// The top-level window a window belongs to (itself for a top-level one).
 WindowObject* TopLevelOf(WindowObject* window);

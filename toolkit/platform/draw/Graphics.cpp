@@ -411,12 +411,16 @@ PangoLayout* Graphics::PrepareLayout(const std::u16string& text, const Font& fon
     pango_layout_set_width(layout, -1);
     pango_layout_set_height(layout, -1);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_alignment(layout, (format & DT_RIGHT)    ? PANGO_ALIGN_RIGHT
-                                       : (format & DT_CENTER) ? PANGO_ALIGN_CENTER
-                                                              : PANGO_ALIGN_LEFT);
     if (noWrap && (format & DT_WORD_ELLIPSIS) && width > 0)
         utf8 = WordEllipsized(utf8, width);
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    // Pango swaps left and right for a right-to-left paragraph once the layout has a width (an
+    // ellipsis or wrapping): the flags name sides, so the swap is undone here.
+    const bool rightToLeft = pango_find_base_dir(utf8.data(), int(utf8.size())) == PANGO_DIRECTION_RTL;
+    const bool right = (format & DT_RIGHT) != 0;
+    pango_layout_set_alignment(layout, (format & DT_CENTER) && !right ? PANGO_ALIGN_CENTER
+                                       : right != rightToLeft         ? PANGO_ALIGN_RIGHT
+                                                                      : PANGO_ALIGN_LEFT);
 
     if (!noWrap && width > 0) {
         pango_layout_set_width(layout, width * PANGO_SCALE);

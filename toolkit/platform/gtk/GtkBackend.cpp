@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "toolkit/platform/Input.h"
+#include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/WindowObject.h"
@@ -180,8 +181,16 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
         }
         bool down = event->type == GDK_KEY_PRESS;
         char32_t character = gdk_keyval_to_unicode(event->keyval);
-        DeliverKey(*window, down,
-                   KeyFromEvdev(event->hardware_keycode >= 8 ? event->hardware_keycode - 8u : 0u), character);
+        // The event's modifier state is the truth: a modifier released while another program had
+        // the keyboard is up, whatever we saw last.
+        SyncModifiers(*window, event->state & GDK_SHIFT_MASK, event->state & GDK_CONTROL_MASK,
+                      event->state & GDK_MOD1_MASK);
+        KeyInfo key = KeyFromEvdev(event->hardware_keycode >= 8 ? event->hardware_keycode - 8u : 0u);
+        // Keypad keys with Num Lock off come as the navigation keysyms (KP_End for keypad 1).
+        if (event->keyval >= GDK_KEY_KP_Home && event->keyval <= GDK_KEY_KP_Delete) {
+            key = KeypadNavigationKey(key);
+        }
+        DeliverKey(*window, down, key, character);
         return TRUE;
     });
 }
@@ -213,6 +222,11 @@ gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
         if (WindowObject* window = ObjectOf(data)) {
             if (event->in) {
                 gtk_im_context_focus_in(native->inputMethod);
+                // Modifiers pressed or released while another program had the keyboard.
+                GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(native->widget));
+                guint state = gdk_keymap_get_modifier_state(keymap);
+                SyncModifiers(*window, state & GDK_SHIFT_MASK, state & GDK_CONTROL_MASK,
+                              state & GDK_MOD1_MASK);
             } else {
                 gtk_im_context_focus_out(native->inputMethod);
             }
@@ -256,9 +270,11 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
             window->minimized = minimized;
             window->maximized = maximized;
             WPARAM kind = minimized ? SIZE_MINIMIZED : maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessageW(window->hwnd, WM_SIZE, kind,
+            // The handle, not the object: the reply to WM_SIZE may destroy the window.
+            HWND hwnd = window->hwnd;
+            SendMessageW(hwnd, WM_SIZE, kind,
                          minimized ? 0 : MAKELPARAM(window->rect.Width(), window->rect.Height()));
-            InvalidateRect(window->hwnd, nullptr, 0);
+            InvalidateRect(hwnd, nullptr, 0);
         }
         return FALSE;
     });
@@ -277,19 +293,39 @@ void OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
     });
 }
 
+struct FileDialogAnswer {
+    bool given = false;
+    gint response = GTK_RESPONSE_CANCEL;
+};
+
+void OnFileDialogResponse(GtkNativeDialog*, gint response, gpointer data) {
+    Guarded("file dialog", [&]() -> int {
+        auto* answer = static_cast<FileDialogAnswer*>(data);
+        answer->given = true;
+        answer->response = response;
+        // Ends the wait of the loop that runs while the dialog is open.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        return 0;
+    });
+}
+
 gboolean OnWakeTimeout(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
 class GtkBackend : public Backend {
 public:
+    static constexpr int kEventsPerPump = 64;
+
     const char* Name() const override { return "gtk"; }
     uint64_t NowMs() const override { return base::Clock::System().NowMs(); }
 
     bool PumpsOnThisThread() const override { return std::this_thread::get_id() == m_thread; }
 
     void Pump() override {
-        while (g_main_context_iteration(nullptr, FALSE)) {
+        // A bounded batch per turn: events that keep making events (a focus ping-pong between two
+        // windows) must not keep the toolkit's own messages, timers and paints from their turn.
+        for (int i = 0; i < kEventsPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
     }
 
@@ -330,6 +366,11 @@ public:
         if (window.exStyle & WS_EX_TOOLWINDOW) {
             gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_UTILITY);
             gtk_window_set_skip_taskbar_hint(gtkWindow, TRUE);
+        }
+        if (window.exStyle & WS_EX_NOACTIVATE) {
+            // A shadow or a balloon: the window manager must not hand it the keyboard either.
+            gtk_window_set_accept_focus(gtkWindow, FALSE);
+            gtk_window_set_focus_on_map(gtkWindow, FALSE);
         }
         if (WindowObject* owner = FindWindowObject(window.parent); owner && owner->native) {
             gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(NativeOf(*owner)->widget));
@@ -479,7 +520,16 @@ public:
     }
 
     void BringToFront(WindowObject& window) override {
-        if (NativeWindow* native = NativeOf(window); native && window.visible) {
+        NativeWindow* native = NativeOf(window);
+        if (!native || !window.visible) {
+            return;
+        }
+        // Presenting asks the window manager for the focus too; a window that is active already or
+        // never activates is only raised, so that no focus event answers the request.
+        GdkWindow* gdkWindow = gtk_widget_get_window(native->widget);
+        if (gdkWindow && ((window.exStyle & WS_EX_NOACTIVATE) || window.queue->active == window.hwnd)) {
+            gdk_window_raise(gdkWindow);
+        } else {
             gtk_window_present(GTK_WINDOW(native->widget));
         }
     }
@@ -678,15 +728,49 @@ public:
             }
             gtk_file_chooser_add_filter(chooser, gtkFilter); // the chooser takes the floating reference
         }
+        // The dialog is shown without its own loop: the toolkit's loop runs meanwhile, so timers,
+        // posted messages and other threads' sends are handled while the user chooses.
+        FileDialogAnswer answer;
+        g_signal_connect(dialog, "response", G_CALLBACK(OnFileDialogResponse), &answer);
+        WindowObject* ownerObject = TopLevelOf(FindWindowObject(request.owner));
+        HWND owner = ownerObject ? ownerObject->hwnd : nullptr;
+        const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+        if (ownerWasEnabled) {
+            EnableWindow(owner, 0);
+        }
+        gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+        bool quit = false;
+        int quitCode = 0;
+        MSG msg;
+        while (!answer.given) {
+            if (!GetMessageW(&msg, nullptr, 0, 0)) {
+                quit = true;
+                quitCode = int(msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!answer.given) {
+            gtk_native_dialog_hide(GTK_NATIVE_DIALOG(dialog));
+        }
+        if (ownerWasEnabled && IsWindow(owner)) {
+            EnableWindow(owner, 1);
+            SetFocus(owner);
+        }
         bool chosen = false;
-        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        if (answer.response == GTK_RESPONSE_ACCEPT) {
             if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
                 result = base::ToUtf16(path);
                 g_free(path);
                 chosen = true;
             }
         }
+        g_signal_handlers_disconnect_by_data(dialog, &answer);
         g_object_unref(dialog);
+        if (quit) {
+            PostQuitMessage(quitCode); // the outer loop ends too
+        }
         return chosen;
     }
 

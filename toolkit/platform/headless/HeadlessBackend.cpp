@@ -111,7 +111,14 @@ void HeadlessBackend::Key(uint32_t evdevCode, bool down, char32_t character) {
         target = FindWindowObject(GetActiveWindow());
     }
     if (target) {
-        DeliverKey(*target, down, KeyFromEvdev(evdevCode), character);
+        const KeyInfo key = KeyFromEvdev(evdevCode);
+        DeliverKey(*target, down, m_numLock ? key : KeypadNavigationKey(key), character);
+    }
+}
+
+void HeadlessBackend::FocusOtherProgram() {
+    if (WindowObject* window = FindWindowObject(GetActiveWindow())) {
+        DeliverActivation(*window, false);
     }
 }
 

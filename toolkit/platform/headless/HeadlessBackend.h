@@ -34,6 +34,13 @@ public:
     void Wheel(int delta);
     /// Presses or releases a key by its evdev code; character is what it types (0: nothing).
     void Key(uint32_t evdevCode, bool down, char32_t character = 0);
+    /// The screen's scale (1 at start): windows painted from now on get pictures with that many
+    /// device pixels per unit each way.
+    void SetScaleFactor(int scale) { m_scale = scale; }
+    /// Num Lock (on at start): while it is off the keypad digits are navigation keys.
+    void SetNumLock(bool on) { m_numLock = on; }
+    /// Focus leaves the program: every top-level window of the thread loses the activation.
+    void FocusOtherProgram();
     /// Presses and releases a key.
     void Tap(uint32_t evdevCode, char32_t character = 0);
     /// Hands text to the focus window as an input method would commit it.
@@ -80,7 +87,7 @@ public:
         return m_cursorPos;
     }
     RECT WorkArea(const RECT&) const override { return m_workArea; }
-    int ScaleFactor(const WindowObject&) const override { return 1; }
+    int ScaleFactor(const WindowObject&) const override { return m_scale; }
     /// Whether the virtual screen acts as if a compositor ran (true by default).
     void SetTransparency(bool on) { m_transparency = on; }
     bool ShowsTransparency() const override { return m_transparency; }
@@ -102,6 +109,8 @@ private:
     HWND m_pointerWindow = nullptr;
     int m_cursor = 32512;
     HWND m_grab = nullptr;
+    bool m_numLock = true;
+    int m_scale = 1;
     int m_moveDrags = 0;
     bool m_transparency = true;
     std::u16string m_clipboard;
