@@ -176,6 +176,21 @@ TEST_F(DialogTest, APopupClosesWhenItLosesActivation) {
     EXPECT_EQ(m_dialog.notes.back(), (TestDialog::Note{0, NM_SELECTED}));
 }
 
+TEST_F(DialogTest, APopupWhoseOnCloseSaysNoStaysOpen) {
+    struct Pinned : Dropdown {
+        LRESULT OnClose() override { return 0; }
+    } popup;
+    ASSERT_TRUE(
+        popup.Create(m_dialog.GetSafeHwnd(), u"pinned", WS_POPUP | WS_VISIBLE, 0, RECT{120, 120, 220, 220}));
+    Screen().ActivateWindow(popup.GetSafeHwnd());
+    Pump();
+    Screen().ActivateWindow(m_dialog.GetSafeHwnd());
+    Pump();
+    EXPECT_TRUE(IsWindow(popup.GetSafeHwnd()));
+    EXPECT_EQ(popup.destroyed, 0);
+    popup.DestroyWindow();
+}
+
 TEST_F(DialogTest, ShadowParametersOutsideTheirRangeChangeNothing) {
     EXPECT_FALSE(m_dialog.SetSize(4)); // no shadow yet
     ASSERT_NE(m_dialog.CreateShadow(1), nullptr);

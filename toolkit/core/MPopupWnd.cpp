@@ -15,6 +15,8 @@ MPopupWnd::~MPopupWnd() {
 }
 
 LRESULT MPopupWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Controls the popup's own handlers remove are deleted once the message is done.
+    PaintManager::DispatchScope scope(m_pm);
     switch (message) {
     case WM_CREATE:
         OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -23,7 +25,9 @@ LRESULT MPopupWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_CLOSE:
-        OnClose();
+        // A popup answering 0 stays open.
+        if (!OnClose())
+            return 0;
         break;
     case WM_NCACTIVATE:
         OnNcActivate(BOOL(wParam));
