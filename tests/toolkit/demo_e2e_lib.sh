@@ -31,10 +31,19 @@ require_tools() {
 
 # Starts Xvfb on the first free display number in [first, last] (no lock file and no socket) and
 # exports DISPLAY; the two tests use separate ranges so they can run at the same time.
+# A display is in use while the server named in its lock file runs; the lock and socket of a
+# server that was killed are stale, and Xvfb replaces them.
+display_in_use() {
+    local lock="/tmp/.X$1-lock" pid
+    [ -e "$lock" ] || return 1
+    pid=$(tr -dc '0-9' <"$lock" 2>/dev/null)
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
+
 start_private_xvfb() {
     local display=""
     for n in $(seq "$1" "$2"); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+        if ! display_in_use "$n"; then
             display=":$n"
             Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
             xvfb_pid=$!
