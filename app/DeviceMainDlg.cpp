@@ -219,7 +219,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             base::LogInfo(kLogArea, "first paint at monotonic " +
-                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) + " ms");
+                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
+                                        " ms");
             return result;
         }
         break;
