@@ -60,7 +60,7 @@ MComboBox* Combo(ControlMaker& make, int id, const CRect& rect, bool visible) {
 MEdit* Field(ControlMaker& make, int id, const CRect& rect, bool visible) {
     auto* edit = dynamic_cast<MEdit*>(make.Control(u"MEdit", id, rect, visible));
     if (edit) {
-        edit->SetImage(u"img_macro_edit.png", 1);
+        SetAllStateImages(edit, u"img_macro_edit.png");
         edit->SetTextColor(0xFFFFFFFF);
         edit->SetFontWidth(15);
         edit->SetVAlignment(4);
