@@ -37,11 +37,11 @@ def visible(window, control_id, cls=None):
     return window.control(control_id, cls)["visible"]
 
 
-def synchronised(session):
-    """Waits for the first synchronisation: the profiles exist and the keyboard was read."""
-    wait_sql(session, "select count(*) from t_profile_data", "3", "three profiles")
-    wait_until(lambda: commands(session).count(0x07) > 0, "the key table read")
-    time.sleep(0.5)
+def synchronised(session, count=1):
+    """Waits until the pages were refreshed by `count` synchronisations."""
+    wait_until(lambda: session.output().count("pages refreshed from the store") >= count,
+               "the pages refreshed by the synchronisation", 20)
+    time.sleep(0.3)
 
 
 def open_key_page(session):
@@ -194,6 +194,7 @@ def case_factory_reset(session):
     session.click(33, "MessageBox")
     session.wait_gone("MessageBox")
     wait_until(lambda: CMD_FACTORY_RESET in commands(session), "the reset command")
+    synchronised(session, 2)
     wait_sql(session, "select count(*) from t_profile_data", "3", "three profiles after the reset")
     session.wait_control(e2e.MAIN_TITLE, lambda w: not any(w.control(i, "CCheckButton").get("checked") for i in (168, 169, 170)),
                          "unticked boxes")

@@ -132,7 +132,7 @@ class Session:
                                                   capture_output=True).returncode == 0, "Xvfb", 5)
                 return
             except Failure:
-                self.xvfb.kill()
+                self.xvfb.terminate()
                 self.xvfb.wait()
                 self.xvfb = None
         raise Failure("no Xvfb display could be started")
@@ -162,8 +162,13 @@ class Session:
     def close(self):
         self.stop()
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            # Terminated, not killed: Xvfb removes its lock file and socket on the way out.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
 
