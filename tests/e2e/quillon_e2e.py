@@ -319,6 +319,23 @@ class Session:
         left, top = drawing["rect"][0], drawing["rect"][1]
         return window.client[0] + left + (l + r) // 2, window.client[1] + top + (t + b) // 2
 
+    def native_window(self, name):
+        """The id of a visible X window with this name (a GTK file chooser), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def choose_path(self, title, path):
+        """Answers the native file chooser titled `title` with a path typed into its location."""
+        window = wait_until(lambda: self.native_window(title), "the file chooser '%s'" % title)
+        time.sleep(0.8)
+        self.xdotool("windowfocus", "--sync", window)
+        self.key("ctrl+l")
+        self.type(path)
+        time.sleep(0.4)
+        self.key("Return")
+        wait_until(lambda: self.native_window(title) is None, "the file chooser to close")
+
     # ---- What the program did ------------------------------------------------------------------
 
     def sql(self, query):
