@@ -8,12 +8,18 @@
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
+#include "platform/Autostart.h"
 #include "platform/DesktopServices.h"
 #include "platform/LanguageSetting.h"
 #include "platform/OnScreenKeyboard.h"
 #include "toolkit/platform/Window.h"
+#include "ui/DeviceSysSetDlg.h"
+#include "ui/MainUi.h"
+#include "ui/PageRules.h"
 
 #include <chrono>
+#include <ctime>
+#include <unistd.h>
 
 namespace app {
 
@@ -26,12 +32,25 @@ constexpr std::string_view kLogArea = "window";
 // Controls of the frame that the window handles itself.
 constexpr UINT kCloseButton = 34;
 constexpr UINT kMinimizeButton = 35;
-constexpr UINT kOnScreenKeyboardButton = 71;
+constexpr UINT kSettingsButton = 36;
 
 // Language texts.
 constexpr int kTextProfile = 110;
 constexpr int kTextNoOnScreenKeyboard = 95;
 constexpr int kTextDatabaseSetAside = 96;
+constexpr int kTextConnectDevice = 2;
+constexpr int kTextDeviceCaption = 3;
+
+// The running executable, for the autostart entry.
+std::string ExecutablePath() {
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+}
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
 
 std::u16string FormatOne(const std::u16string& format, const std::u16string& value) {
     std::u16string text = format;
@@ -50,6 +69,8 @@ DeviceMainDlg::DeviceMainDlg(Setup setup)
                    {[this] { m_worker.QueueTask(DeviceTask::DeviceArrived); },
                     [this] { PostFromAnyThread(kMsgKeyboardLost); },
                     [this](uint8_t id) { PostFromAnyThread(kMsgKeyboardEvent, 0, id); }}),
+      m_config(model::ConfigIni::Load(model::ConfigIni::DefaultPath())),
+      m_ui(std::make_unique<ui::MainUi>(*this)),
       m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_frames) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -91,13 +112,39 @@ BOOL DeviceMainDlg::OnInitDialog() {
         PostMessageW(kMsgStartNotices, 0, 0); // once the window is up
     EnableInputMethod(m_hwnd, 0);
     m_connection.SetUp(m_setup.vendorText, m_setup.productText);
-    // The key layout goes into the keyboard drawings here once the pages have them.
+    m_ui->LoadKeyLayout();
     m_worker.SetCurrentPage(m_currentPage);
     m_worker.QueueTask(DeviceTask::MusicStart);
     m_worker.QueueTask(DeviceTask::InitialSync);
     if (m_setup.workerMode == WorkerMode::Thread && !m_worker.IsRunning())
         m_worker.Start();
     return 1;
+}
+
+void DeviceMainDlg::InitUI(const CRect& client) {
+    m_ui->Create(*this, m_config);
+    for (auto& [id, page] : m_ui->GetPages())
+        if (page && !m_pages.count(id))
+            m_pages[id] = page;
+    UISize(client);
+}
+
+void DeviceMainDlg::UISize(const CRect& client) {
+    m_ui->Place(client);
+}
+
+BOOL DeviceMainDlg::PreTranslateMessage(const MSG* msg) {
+    if (msg && IsKeyMessage(msg->message) && m_ui->GetKeyPage().IsCapturing()) {
+        bool ours = false;
+        for (HWND window = msg->hwnd; window && !ours; window = ::tessel::GetParent(window))
+            ours = window == m_hwnd;
+        if (ours) {
+            const bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+            if (m_ui->GetKeyPage().OnCaptureKey(int(msg->wParam), down))
+                return 1;
+        }
+    }
+    return MDialog::PreTranslateMessage(msg);
 }
 
 void DeviceMainDlg::PostDeviceChange(device::DeviceChange change, const std::string& name) {
@@ -127,6 +174,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         RunKeyboardEvent(static_cast<int>(lParam));
         return 1;
     case kMsgLanguageChanged:
+        m_ui->ApplyTexts();
         for (auto& [id, page] : m_pages)
             page->ApplyTexts();
         break; // and on to the dialog's handling
@@ -137,8 +185,12 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         OnKeyboardLost();
         return 0;
     case kMsgPageRefresh:
+        m_ui->OnPageRefresh(static_cast<int>(wParam));
         for (auto& [id, page] : m_pages)
             page->OnPageRefresh(static_cast<int>(wParam), lParam);
+        if (wParam == static_cast<WPARAM>(PageRefresh::GameModeBoxes))
+            base::LogInfo(kLogArea,
+                          "pages refreshed from the store"); // the last refresh of a synchronisation
         return 0;
     case kMsgMusicColors: {
         const std::vector<device::KeyColorValue> colors = m_frames.TakeLatestColors();
@@ -162,6 +214,19 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
         RequestEnd(); // the window manager's close ends the program like the close control
         return 0;
+    case WM_PAINT:
+        if (!m_painted) {
+            // For the start-up benchmark: the monotonic time of the first paint.
+            const LRESULT result = MDialog::OnWindowMessage(message, wParam, lParam);
+            m_painted = true;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            base::LogInfo(kLogArea, "first paint at monotonic " +
+                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
+                                        " ms");
+            return result;
+        }
+        break;
     case WM_SIZE:
         if (!m_ending)
             m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);
@@ -172,9 +237,12 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     return MDialog::OnWindowMessage(message, wParam, lParam);
 }
 
-LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED)
+LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (m_ending)
         return 0;
+    const ui::Route route = ui::RouteOf(id, code);
+    if (route != ui::Route::Frame)
+        return m_ui->Route(route, id, code, wParam, lParam, m_currentPage);
     switch (id) {
     case kCloseButton:
         RequestEnd();
@@ -182,12 +250,49 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
     case kMinimizeButton:
         OnMinimize();
         return 1;
-    case kOnScreenKeyboardButton:
-        OpenOnScreenKeyboard();
+    case kSettingsButton:
+        OpenSystemSettings();
+        return 1;
+    case ui::kPageTabs:
+        OnTabClicked();
         return 1;
     default:
-        return 0; // the pages' routing comes with the pages
+        OnSubPageClicked(int(id));
+        return 1;
     }
+}
+
+void DeviceMainDlg::OnTabClicked() {
+    ui::MainFrame& frame = m_ui->GetFrame();
+    const int selected = frame.GetSelectedTabPage();
+    switch (ui::DecideTabClick(IsConnected(), m_currentPage, selected)) {
+    case ui::TabAction::NoKeyboard:
+        frame.SelectTab(kPageHome);
+        ShowMessageBox(model::GetText(kTextConnectDevice), model::GetText(kTextDeviceCaption),
+                       MessageBoxKind::Ok);
+        return;
+    case ui::TabAction::Nothing:
+        return;
+    case ui::TabAction::Switch:
+        SwitchPage(selected);
+        return;
+    }
+}
+
+void DeviceMainDlg::OnSubPageClicked(int id) {
+    ui::MainFrame& frame = m_ui->GetFrame();
+    if (const int select = ui::DecideSubPageClick(frame.GetCurrentSelect(), id))
+        frame.ShowSubPage(select);
+    else if (MControl* button = frame.GetSelectButton(id))
+        ui::SetButtonCheck(button, true); // a click on the shown one leaves it checked
+}
+
+void DeviceMainDlg::OpenSystemSettings() {
+    const std::string executable = ExecutablePath();
+    ui::ShowSystemSettings(*this, m_config,
+                           {[] { return platform::IsAutostartEnabled(); },
+                            [executable] { return platform::EnableAutostart(executable); },
+                            [] { return platform::DisableAutostart(); }});
 }
 
 // ---- Pages ----------------------------------------------------------------------------------
@@ -214,6 +319,7 @@ void DeviceMainDlg::LeaveCurrentPage() {
 
 void DeviceMainDlg::ShowPage(int page) {
     m_currentPage = page;
+    m_ui->GetFrame().SelectTab(page == kNoPage ? kPageHome : page);
     m_worker.SetCurrentPage(page);
     if (MainPage* shown = PageOf(page)) {
         shown->Show(true);
@@ -245,8 +351,12 @@ void DeviceMainDlg::QueueDeviceTask(DeviceTask task) {
 
 int DeviceMainDlg::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                                   MessageBoxKind kind) {
+    // Over the window the user is in: a dialog shown over the main window owns its boxes.
+    HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = m_hwnd;
     if (m_setup.messageBox)
-        return m_setup.messageBox(m_hwnd, text, caption, kind);
+        return m_setup.messageBox(owner, text, caption, kind);
     base::LogWarning(kLogArea, "message: " + base::EscapeForLog(text));
     return 1;
 }
@@ -271,6 +381,26 @@ void DeviceMainDlg::OpenOnScreenKeyboard() {
         base::LogWarning(kLogArea, "the on-screen keyboard could not be started");
         break;
     }
+}
+
+void DeviceMainDlg::RefreshPagesFromStore() {
+    FillProfileList();
+    RefreshKeyPage();
+    RefreshMacroList();
+    RefreshLightModes();
+    std::u16string value;
+    auto on = [this, &value](const char16_t* key) {
+        return m_store.GetConfigValue(key, value) && value == u"1";
+    };
+    RefreshGameModeBoxes(on(u"disable_win"), on(u"disable_alttab"), on(u"disable_altf4"));
+}
+
+int DeviceMainDlg::GetFirmwareVersion() const {
+    if (!m_connection.IsConnected())
+        return 0;
+    const std::optional<device::OpenedDeviceInfo> info =
+        const_cast<device::DeviceConnection&>(m_connection).GetDeviceList().GetOpenedInfo(0);
+    return info ? info->releaseNumber : 0;
 }
 
 void DeviceMainDlg::ShowStartNotices() {

@@ -7,6 +7,7 @@
 #include "device/DeviceChange.h"
 #include "device/DeviceConnection.h"
 #include "device/PageRefresher.h"
+#include "model/ConfigIni.h"
 #include "model/OtherDataAction.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
@@ -25,6 +26,9 @@ class HotplugMonitor;
 }
 namespace platform {
 class DesktopServices;
+}
+namespace ui {
+class MainUi;
 }
 
 namespace app {
@@ -129,6 +133,12 @@ public:
     void SetSynchronised(bool synchronised) override { m_worker.SetSynchronised(synchronised); }
     void ChangeLanguage(int languageId) override;
     void OpenOnScreenKeyboard() override;
+    void RefreshPagesFromStore() override;
+    int GetFirmwareVersion() const override;
+    std::u16string GetDataFolder() const override { return m_setup.dataFolder; }
+
+    /// The frame and the pages; null before the window exists.
+    ui::MainUi* GetUi() { return m_ui.get(); }
 
     // model::OtherDataSource, over the store.
     std::optional<model::OtherData> GetOtherData(int id) override;
@@ -147,6 +157,13 @@ public:
     tessel::LRESULT OnWindowMessage(tessel::UINT message, tessel::WPARAM wParam,
                                     tessel::LPARAM lParam) override;
     tessel::BOOL OnInitDialog() override;
+    /// Builds the frame and the pages.
+    void InitUI(const tessel::CRect& client) override;
+    /// Places the frame and the pages.
+    void UISize(const tessel::CRect& client) override;
+    /// While a capture box of the key page has the focus, every key event of the program's
+    /// windows goes to it, so Tab, Alt, Escape and the Super key move and close nothing.
+    tessel::BOOL PreTranslateMessage(const tessel::MSG* msg) override;
     tessel::LRESULT OnMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                               tessel::LPARAM lParam) override;
     void OnTimer(tessel::UINT) override {}
@@ -158,6 +175,9 @@ private:
     void RestartMusic() override;
 
     void RunKeyboardEvent(int actionId);
+    void OnTabClicked();
+    void OnSubPageClicked(int id);
+    void OpenSystemSettings();
     void HandleDeviceChanges();
     void OnKeyboardLost();
     void LeaveCurrentPage();
@@ -177,9 +197,12 @@ private:
     device::DeviceConnection m_connection;
     std::unique_ptr<device::HotplugMonitor> m_hotplug;
     std::function<void()> m_stopEventSources;
+    model::ConfigIni m_config;
+    std::unique_ptr<ui::MainUi> m_ui;
     std::map<int, MainPage*> m_pages;
     int m_currentPage = kPageHome;
     bool m_ending = false;
+    bool m_painted = false;
 
     std::mutex m_changesMutex; // guards m_changes, filled by hot-plug threads
     std::deque<std::pair<device::DeviceChange, std::string>> m_changes;

@@ -58,6 +58,14 @@ public:
     virtual void ChangeLanguage(int languageId) = 0;
     /// Starts the desktop's on-screen keyboard, or says that none is installed.
     virtual void OpenOnScreenKeyboard() = 0;
+
+    /// Refreshes every page from the store on the UI thread, as the full synchronisation does
+    /// (profiles created when none exist); after a factory reset without a keyboard.
+    virtual void RefreshPagesFromStore() {}
+    /// The release number of the opened keyboard interface, 0 without one.
+    virtual int GetFirmwareVersion() const { return 0; }
+    /// The program's data folder (ends with '/').
+    virtual std::u16string GetDataFolder() const { return {}; }
 };
 
 /// What a page gives the main window. A page registers itself with its id; the window calls it on

@@ -23,6 +23,7 @@
 #include "toolkit/core/Tessel.h"
 #include "toolkit/platform/Backend.h"
 #include "toolkit/platform/Window.h"
+#include "ui/CUIMessageBox.h"
 
 #include <cerrno>
 #include <csignal>
@@ -202,16 +203,13 @@ int main(int argc, char** argv) {
     }
 
     platform::LinuxDesktopServices desktop;
-    app::DeviceMainDlg window({*transport,
-                               base::Clock::System(),
-                               desktop,
-                               dataFolder,
-                               vendorText,
-                               productText,
-                               music::PulseAudioCapture::Create(),
-                               {},
-                               settingsPath,
-                               app::DeviceMainDlg::WorkerMode::Thread});
+    app::DeviceMainDlg window({*transport, base::Clock::System(), desktop, dataFolder, vendorText,
+                               productText, music::PulseAudioCapture::Create(),
+                               [](tessel::HWND owner, const std::u16string& text,
+                                  const std::u16string& caption, app::MessageBoxKind kind) {
+                                   return ui::ShowMessageBox(owner, text, caption, static_cast<int>(kind));
+                               },
+                               settingsPath, app::DeviceMainDlg::WorkerMode::Thread});
     if (simulated) {
         simulated->SetDeviceChangeCallback([&window](device::DeviceChange change, const std::string& name) {
             window.PostDeviceChange(change, name);

@@ -62,6 +62,8 @@ const TextEntry kGeneral[] = {
     {95, u"No on-screen keyboard is installed. Install \"onboard\" or \"florence\" to use one."},
     {96, u"The profile database was damaged and has been set aside as:\n%s\nA new, empty database is used "
          u"from now on."},
+    {97, u"The profile could not be exported to that folder."},
+    {98, u"The file could not be imported as a profile."},
 };
 
 const TextEntry kKeyPage[] = {
@@ -182,6 +184,8 @@ const TextEntry kSettingsDialog[] = {
     {503, u"Auto Run"},
     {505, u"Language"},
     {510, u"The current software version is already up to date"},
+    {511, u"Updates come with the package manager of your system.\nInstalled version: %s"},
+    {512, u"The start with the session could not be changed."},
 };
 
 } // namespace

@@ -62,6 +62,8 @@ const TextEntry kGeneral[] = {
     {95, u"Aucun clavier virtuel n'est installé. Installez « onboard » ou « florence » pour en utiliser un."},
     {96, u"La base de données des profils était endommagée et a été mise de côté sous :\n%s\nUne nouvelle "
          u"base vide est utilisée désormais."},
+    {97, u"Le profil n'a pas pu être exporté dans ce dossier."},
+    {98, u"Le fichier n'a pas pu être importé comme profil."},
 };
 
 const TextEntry kKeyPage[] = {
@@ -182,6 +184,8 @@ const TextEntry kSettingsDialog[] = {
     {503, u"Démarrage automatique"},
     {505, u"Langue"},
     {510, u"La version actuelle du logiciel est déjà à jour"},
+    {511, u"Les mises à jour viennent du gestionnaire de paquets du système.\nVersion installée : %s"},
+    {512, u"Le démarrage automatique n'a pas pu être modifié."},
 };
 
 } // namespace

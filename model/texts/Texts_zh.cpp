@@ -61,6 +61,8 @@ const TextEntry kGeneral[] = {
     // 95-99: notices of the program itself (the missing on-screen keyboard, a damaged database).
     {95, u"未安装屏幕键盘。请安装 \"onboard\" 或 \"florence\"。"},
     {96, u"配置数据库已损坏，已另存为：\n%s\n现在将使用新的空数据库。"},
+    {97, u"无法将配置方案导出到该文件夹。"},
+    {98, u"无法将该文件导入为配置方案。"},
 };
 
 const TextEntry kKeyPage[] = {
@@ -177,6 +179,8 @@ const TextEntry kMusicPage[] = {
 
 const TextEntry kSettingsDialog[] = {
     {501, u"设置"}, {502, u"升级"}, {503, u"开机自启动"}, {505, u"语言"}, {510, u"当前软件已是最新版本"},
+    {511, u"软件更新由系统的软件包管理器提供。\n已安装版本：%s"},
+    {512, u"无法更改开机自启动设置。"},
 };
 
 } // namespace

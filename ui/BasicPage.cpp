@@ -1,0 +1,236 @@
+#include "ui/BasicPage.h"
+
+#include "model/LanguageTables.h"
+#include "toolkit/controls/CCheckButton.h"
+#include "toolkit/controls/CColorButton.h"
+#include "toolkit/controls/MComboBox.h"
+#include "toolkit/controls/MEdit.h"
+#include "toolkit/controls/MPanel.h"
+#include "toolkit/controls/MSlider.h"
+
+namespace ui {
+
+using namespace tessel;
+
+namespace {
+
+constexpr Argb kLabelColor = 0xFFFFFFFF;
+
+// Caption texts of the pages: white, vertically centred.
+MControl* Label(ControlMaker& make, TextBinder& texts, int id, const CRect& rect, int textId) {
+    MControl* label = make.Control(u"MText", id, rect);
+    if (MControlFont* font = AsFont(label)) {
+        font->SetTextColor(kLabelColor);
+        font->SetVAlignment(4);
+    }
+    if (textId)
+        texts.Title(label, textId);
+    return label;
+}
+
+void SliderImages(MControl* control) {
+    auto* slider = dynamic_cast<MSlider*>(control);
+    if (!slider)
+        return;
+    SetStateImages(slider, u"img_thumb_n.png", u"img_thumb_h.png", u"img_thumb_p.png", u"img_thumb_d.png");
+    slider->SetBackGroundImage(u"img_slider_back.png");
+    slider->SetForeGroundImage(u"img_slider_fore.png");
+}
+
+// The configuration area below every keyboard drawing.
+constexpr CRect kConfigArea{35, 568, 1165, 758};
+
+} // namespace
+
+void BasicPage::Show(bool visible) {
+    if (m_container)
+        m_container->SetVisible(visible ? 1 : 0);
+}
+
+void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
+    ControlMaker make(page);
+    keyboard = make.Control(u"KeyboardCtrl", 88, CRect{135, 245, 981, 560});
+    MControl* background = make.Control(u"MPicture", 89, kConfigArea);
+    SetImage(background, u"img_config_area.png");
+
+    Label(make, texts, 90, RectOf(60, 590, 200, 30), 55);
+    modeList = make.Control(u"MComboBox", 91, RectOf(60, 625, 200, 36));
+    SetStateImages(modeList, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png", u"btn_combox.png");
+    Label(make, texts, 99, RectOf(60, 680, 120, 35), 56);
+    if (MControl* check = make.Control(u"CCheckButton", 100, RectOf(180, 680, 35, 35)))
+        SetStateImages(check, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
+                       u"btn_checkbox.png");
+
+    MControl* wheel = make.Control(u"CirclePalette", 92, RectOf(290, 588, 150, 150));
+    SetImage(wheel, u"img_circlepalette.png");
+    const char16_t* names[] = {u"R", u"G", u"B"};
+    for (int i = 0; i < 3; ++i) {
+        MControl* label = Label(make, texts, 93 + i, RectOf(465, 600 + 45 * i, 20, 32), 0);
+        if (MControlFont* font = AsFont(label))
+            font->SetTitle(names[i]);
+        MControl* field = make.Control(u"MEdit", 96 + i, RectOf(490, 600 + 45 * i, 64, 32));
+        SetAllStateImages(field, u"img_edit.png");
+        if (MControlFont* font = AsFont(field)) {
+            font->SetTextColor(0xFFFFFFFF);
+            font->SetFontWidth(15);
+            font->SetAlignment(1);
+        }
+    }
+    // The preset colours as red, green, blue.
+    static constexpr uint32_t kPresets[16] = {0xFF0000, 0xFF00FC, 0x7E00FF, 0x1800FF, 0x0089FD, 0x00FCFF,
+                                              0x00FF90, 0x00FF00, 0xB4FF00, 0xFFF600, 0xFFA800, 0xEA5413,
+                                              0xFFFFFF, 0x000000, 0xFF9800, 0x00B7C3};
+    for (int i = 0; i < 16; ++i) {
+        auto* preset = dynamic_cast<CColorButton*>(
+            make.Control(u"CColorButton", 101 + i, RectOf(590 + (i % 8) * 30, 620 + (i / 8) * 34, 24, 24)));
+        if (!preset)
+            continue;
+        const uint32_t rgb = kPresets[i];
+        preset->SetColor((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16); // as COLORREF
+        preset->SetGroupName(u"IDC_LIGHT_STC_DEFAULTCOLOR");
+    }
+
+    Label(make, texts, 117, RectOf(860, 580, 150, 30), 57);
+    MControl* brightness = make.Control(u"MSlider", 118, RectOf(850, 608, 300, 29));
+    SliderImages(brightness);
+    Label(make, texts, 119, RectOf(860, 640, 150, 30), 58);
+    MControl* speed = make.Control(u"MSlider", 120, RectOf(850, 668, 300, 29));
+    SliderImages(speed);
+    if (auto* slider = dynamic_cast<MSlider*>(brightness)) {
+        slider->SetMaxProgress(100);
+        slider->SetProgress(100);
+    }
+    if (auto* slider = dynamic_cast<MSlider*>(speed)) {
+        slider->SetMaxProgress(4);
+        slider->SetProgress(3);
+    }
+    Label(make, texts, 121, RectOf(860, 706, 150, 34), 59);
+    const char16_t* stems[] = {u"img_direction_left", u"img_direction_right", u"img_direction_top",
+                               u"img_direction_bottom"};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 1040 + (i % 2) * 40;
+        MControl* button = make.Control(u"CRadioButton", 122 + i, RectOf(x, 709, 28, 28), i < 2);
+        const std::u16string stem = stems[i];
+        SetStateImages(button, stem + u"_p.png", stem + u"_n.png", stem + u"_n.png", stem + u"_d.png");
+        if (auto* radio = dynamic_cast<CRadioButton*>(button))
+            radio->SetGroupName(u"GROUP_LIGHT_DIRECTION");
+    }
+}
+
+void MacroPage::Create(TextBinder& texts) {
+    if (!m_container)
+        return;
+    ControlMaker make(*m_container);
+    MControl* card = make.Control(u"MPicture", 126, RectOf(35, 140, 1130, 615));
+    SetImage(card, u"img_macro_bkg.png");
+
+    // The macro list column.
+    MControl* listBackground = make.Control(u"MPicture", 128, RectOf(70, 155, 350, 585));
+    SetImage(listBackground, u"img_pic_macro_bkg.png");
+    Label(make, texts, 127, RectOf(90, 165, 240, 36), 201);
+    MControl* add = make.Control(u"CImageButton", 129, RectOf(368, 165, 36, 36));
+    SetImageStem(add, u"btn_record_insert");
+    texts.Tooltip(add, 202);
+    MControl* macros = make.Control(u"MacroListBox", 130, RectOf(80, 215, 330, 515));
+    SetImage(macros, u"btn_macro_more.png", 4);
+
+    // The step list column.
+    MControl* stepsTop = make.Control(u"MPicture", 131, RectOf(452, 155, 388, 56));
+    SetImage(stepsTop, u"img_pic_record_top.png");
+    MControl* record = make.Control(u"CTextButton", 132, RectOf(467, 165, 120, 36));
+    texts.Title(record, 205);
+    const struct {
+        int id;
+        const char16_t* stem;
+        int tip;
+    } tools[] = {
+        {133, u"btn_record_del", 16}, {134, u"btn_record_clear", 22}, {135, u"btn_record_insert", 23}};
+    for (int i = 0; i < 3; ++i) {
+        MControl* tool = make.Control(u"CImageButton", tools[i].id, RectOf(700 + 45 * i, 165, 36, 36));
+        SetImageStem(tool, tools[i].stem);
+        texts.Tooltip(tool, tools[i].tip);
+    }
+    MControl* stepsBackground = make.Control(u"MPicture", 136, RectOf(452, 215, 388, 525));
+    SetImage(stepsBackground, u"img_pic_record_bkg.png");
+    MControl* steps = make.Control(u"CRecordList", 137, RectOf(462, 225, 368, 505));
+    SetImage(steps, u"btn_macro_more.png", 4);
+
+    // The step settings column.
+    MControl* settingsTop = make.Control(u"MPicture", 140, RectOf(870, 155, 260, 56));
+    SetImage(settingsTop, u"img_pic_config_top.png");
+    Label(make, texts, 139, RectOf(890, 165, 220, 36), 210);
+    MControl* settingsBackground = make.Control(u"MPicture", 128, RectOf(870, 215, 260, 525));
+    SetImage(settingsBackground, u"img_pic_config_bkg.png");
+    Label(make, texts, 146, RectOf(890, 235, 220, 30), 211);
+    m_delay = make.Control(u"MEdit", 147, RectOf(890, 270, 200, 40));
+    SetAllStateImages(m_delay, u"img_macro_edit.png");
+    Label(make, texts, 148, RectOf(890, 325, 220, 30), 212);
+    m_command = make.Control(u"MComboBox2", 149, RectOf(890, 360, 182, 36));
+    SetAllStateImages(m_command, u"img_macro_combox.png");
+    if (auto* combo = dynamic_cast<MComboBox*>(m_command)) {
+        combo->AddItem(model::GetText(216), 1);
+        combo->SetCurSel(0);
+    }
+    Label(make, texts, 150, RectOf(890, 410, 220, 30), 215);
+    m_key = make.Control(u"MEdit", 151, RectOf(890, 445, 200, 40));
+    SetAllStateImages(m_key, u"img_macro_edit.png");
+    m_mouse = make.Control(u"MComboBox2", 152, RectOf(890, 445, 182, 36), false);
+    SetAllStateImages(m_mouse, u"img_macro_combox.png");
+    if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
+        const int buttons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
+        for (const auto& button : buttons)
+            combo->AddItem(model::GetText(button[0]), button[1]);
+        combo->SetCurSel(0);
+    }
+
+    // Made without a place or a handler: the loop settings were never offered.
+    const CRect none{0, 0, 0, 0};
+    texts.Title(make.Control(u"MText", 141, none, false), 260);
+    for (int i = 0; i < 3; ++i)
+        texts.Title(make.Control(u"CRadioButton", 142 + i, none, false), 261 + i);
+    make.Control(u"MEdit", 145, none, false);
+    texts.Title(make.Control(u"MButton", 153, none, false), 264);
+}
+
+void MacroPage::ClearStepSettings() {
+    for (MControl* field : {m_delay, m_key})
+        if (auto* edit = dynamic_cast<MEdit*>(field)) {
+            edit->SetEditText(u"");
+            edit->SetTitle(u"");
+        }
+    for (MControl* list : {m_command, m_mouse})
+        if (auto* combo = dynamic_cast<MComboBox*>(list))
+            combo->SetCurSel(combo->GetItemCount() > 0 ? 0 : -1);
+}
+
+void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {
+    if (!m_container)
+        return;
+    ControlMaker make(*m_container);
+    m_keyboard = make.Control(u"KeyboardCtrl", 64, CRect{135, 245, 981, 560});
+    MControl* background = make.Control(u"MPicture", 65, kConfigArea);
+    SetImage(background, u"img_config_area.png");
+    Label(make, texts, 156, RectOf(60, 590, 200, 30), 301);
+    MControl* modes = make.Control(u"MComboBox", 157, RectOf(60, 625, 200, 36));
+    SetStateImages(modes, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png", u"btn_combox.png");
+    Label(make, texts, 158, RectOf(330, 590, 300, 30), 320);
+    MControl* amplitude = make.Control(u"MSlider", 159, RectOf(330, 628, 300, 29));
+    SliderImages(amplitude);
+    if (auto* slider = dynamic_cast<MSlider*>(amplitude)) {
+        slider->SetMaxProgress(config.GetInt(model::config::kMusicAmplitude));
+        slider->SetProgress(60);
+    }
+    Label(make, texts, 160, RectOf(700, 590, 200, 30), 321);
+    MControl* backgroundModes = make.Control(u"MComboBox", 161, RectOf(700, 625, 200, 36));
+    SetStateImages(backgroundModes, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png",
+                   u"btn_combox.png");
+    Label(make, texts, 162, RectOf(330, 670, 300, 30), 350);
+    MControl* brightness = make.Control(u"MSlider", 163, RectOf(330, 708, 300, 29));
+    SliderImages(brightness);
+    if (auto* slider = dynamic_cast<MSlider*>(brightness)) {
+        slider->SetMaxProgress(100);
+        slider->SetProgress(100);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,98 @@
+#include "ui/MainUi.h"
+
+#include "app/MainWindowMessages.h"
+#include "model/KeyLayout.h"
+#include "toolkit/controls/MPanel.h"
+#include "toolkit/keyboard/KeyboardCtrl.h"
+
+namespace ui {
+
+using namespace tessel;
+
+void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
+    m_frame.Create(dialog, config, m_texts);
+    m_home = std::make_unique<BasicPage>(m_frame.GetPage(40));
+    m_device = std::make_unique<BasicPage>(m_frame.GetPage(41));
+    if (MTabLayout* key = m_frame.GetPage(kKeySubPage))
+        m_key.Create(*key, m_texts);
+    if (MTabLayout* light = m_frame.GetPage(kLightSubPage))
+        m_light.Create(*light, m_texts);
+    m_macro = std::make_unique<MacroPage>(m_frame.GetPage(42));
+    m_macro->Create(m_texts);
+    m_music = std::make_unique<MusicPage>(m_frame.GetPage(43));
+    m_music->Create(config, m_texts);
+    m_setting = std::make_unique<SettingPage>(m_frame.GetPage(44), m_host);
+    m_setting->Create(m_texts);
+    m_setting->SetMacroPage(m_macro.get());
+}
+
+void MainUi::Place(const CRect& client) {
+    m_frame.Place(client);
+    m_key.Place();
+}
+
+void MainUi::ApplyTexts() {
+    m_frame.ApplyTexts();
+    m_texts.ApplyAll();
+    m_key.ApplyTexts();
+}
+
+void MainUi::LoadKeyLayout() {
+    KeyboardCtrl* drawings[] = {m_key.GetKeyboard(), dynamic_cast<KeyboardCtrl*>(m_light.keyboard),
+                                m_music ? dynamic_cast<KeyboardCtrl*>(m_music->GetKeyboard()) : nullptr,
+                                m_setting ? dynamic_cast<KeyboardCtrl*>(m_setting->GetKeyboard()) : nullptr};
+    for (KeyboardCtrl* drawing : drawings) {
+        if (!drawing)
+            continue;
+        drawing->ClearItem();
+        drawing->SetRect(CRect{135, 245, 981, 560});
+        drawing->SetKeyboardBkgColor(0x565656, CRect{0, 0, 846, 315});
+        drawing->SetKeyPosition(15, 16);
+        drawing->SetKeyboardImage(u"device_kb.png");
+    }
+    for (const model::KeyEntry& key : model::KeyLayout()) {
+        const std::u16string name(key.name);
+        const CRect rect{key.rect.left, key.rect.top, key.rect.right, key.rect.bottom};
+        for (KeyboardCtrl* drawing : drawings)
+            if (drawing)
+                drawing->AddKeyItem(name, name, key.code, rect);
+    }
+    if (drawings[3])
+        drawings[3]->SetLightModeColor(1, 0);
+}
+
+std::map<int, app::MainPage*> MainUi::GetPages() {
+    return {{40, m_home.get()},
+            {41, m_device.get()},
+            {42, m_macro.get()},
+            {43, m_music.get()},
+            {44, m_setting.get()}};
+}
+
+LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM lParam, int currentPage) {
+    switch (route) {
+    case Route::Key:
+        // The music page's drawing shares the id 64: only the drawing on the shown KEY sub-page
+        // drives the key editor.
+        if (id == 64 && (currentPage != 41 || m_frame.GetCurrentSelect() != kKeySelectButton))
+            return 0;
+        return m_key.OnControlMessage(id, code, wParam, lParam);
+    case Route::Setting:
+        return m_setting ? m_setting->OnControlMessage(id, code, wParam, lParam) : 0;
+    case Route::Macro:
+        return m_macro ? m_macro->OnControlMessage(id, code, wParam, lParam) : 0;
+    case Route::Music:
+        return m_music ? m_music->OnControlMessage(id, code, wParam, lParam) : 0;
+    default:
+        return 0;
+    }
+}
+
+void MainUi::OnPageRefresh(int refresh) {
+    if (refresh == int(app::PageRefresh::ProfileList))
+        m_key.FillProfileList();
+    else if (refresh == int(app::PageRefresh::KeyPage))
+        m_key.RefreshKeyPage();
+}
+
+} // namespace ui

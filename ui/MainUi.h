@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/MainWindowHost.h"
+#include "model/ConfigIni.h"
+#include "ui/BasicPage.h"
+#include "ui/KeyPage.h"
+#include "ui/MainFrame.h"
+#include "ui/PageRules.h"
+#include "ui/SettingPage.h"
+
+#include <map>
+#include <memory>
+
+namespace ui {
+
+/// Everything the main window shows: the frame, the pages and the texts of their controls. The
+/// window creates it in InitUI, places it in UISize and hands it the notifications its routing
+/// table gives the pages.
+class MainUi {
+public:
+    explicit MainUi(app::MainWindowHost& host) : m_host(host), m_key(host) {}
+
+    /// Creates the frame, then the pages in order: HOME, KEY (with LIGHT), MACRO, MUSIC, SETTING.
+    void Create(tessel::MDialog& dialog, const model::ConfigIni& config);
+    void Place(const tessel::CRect& client);
+    /// Every text again in the current language; the KEY sub-page is placed again.
+    void ApplyTexts();
+    /// Fills the four keyboard drawings from the key layout table.
+    void LoadKeyLayout();
+
+    /// The page objects by page id (40 to 44), for the window's page list.
+    std::map<int, app::MainPage*> GetPages();
+    /// A notification the routing table gives a page; `currentPage` and the shown sub-page decide
+    /// which of the two drawings with id 64 spoke.
+    tessel::LRESULT Route(Route route, tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
+                          tessel::LPARAM lParam, int currentPage);
+    /// A refresh of the full synchronisation for the KEY sub-page.
+    void OnPageRefresh(int refresh);
+
+    MainFrame& GetFrame() { return m_frame; }
+    KeyPage& GetKeyPage() { return m_key; }
+    SettingPage* GetSettingPage() { return m_setting.get(); }
+    MacroPage* GetMacroPage() { return m_macro.get(); }
+
+private:
+    app::MainWindowHost& m_host;
+    MainFrame m_frame;
+    TextBinder m_texts;
+    KeyPage m_key;
+    LightPageControls m_light;
+    std::unique_ptr<BasicPage> m_home;
+    std::unique_ptr<BasicPage> m_device;
+    std::unique_ptr<MacroPage> m_macro;
+    std::unique_ptr<MusicPage> m_music;
+    std::unique_ptr<SettingPage> m_setting;
+};
+
+} // namespace ui
