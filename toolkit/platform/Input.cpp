@@ -1,6 +1,7 @@
 #include "toolkit/platform/Input.h"
 
 #include "toolkit/platform/Backend.h"
+#include "toolkit/platform/KeyHook.h"
 #include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/VirtualKeys.h"
@@ -279,6 +280,11 @@ void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t 
         SetAsyncKey(VK_MENU, AsyncDown(VK_LMENU) || AsyncDown(VK_RMENU));
     } else {
         SetAsyncKey(key.vk, down);
+    }
+
+    // A key hook (a recording) takes keys before any window sees them.
+    if (RunKeyHook(key, down, AsyncDown(VK_MENU), CurrentBackend().NowMs())) {
+        return;
     }
 
     MessageQueue& queue = *topLevel.queue;

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "toolkit/platform/Input.h"
+#include "toolkit/platform/KeyHook.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/WindowObject.h"
@@ -174,7 +175,8 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
             return TRUE;
         }
         WindowObject* focus = FindWindowObject(GetFocus());
-        if (focus && focus->inputMethodEnabled && TopLevelOf(focus) == window &&
+        // A key hook sees keys as typed, before an input method could compose them.
+        if (!HasKeyHook() && focus && focus->inputMethodEnabled && TopLevelOf(focus) == window &&
             gtk_im_context_filter_keypress(native->inputMethod, event)) {
             return TRUE;
         }
@@ -240,6 +242,17 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
             DeliverClose(*window);
         }
         return TRUE;
+    });
+}
+
+gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken* event, gpointer) {
+    return Guarded("grab-broken", [&]() -> gboolean {
+        // Only the keyboard grab matters: another program took the keyboard, or our window went
+        // out of view. The pointer capture ends with the button that began it anyway.
+        if (event->keyboard) {
+            NotifyKeyboardGrabEnded();
+        }
+        return FALSE;
     });
 }
 
@@ -351,6 +364,7 @@ public:
         g_signal_connect(widget, "configure-event", G_CALLBACK(OnConfigure), native);
         g_signal_connect(widget, "delete-event", G_CALLBACK(OnDelete), native);
         g_signal_connect(widget, "window-state-event", G_CALLBACK(OnWindowState), native);
+        g_signal_connect(widget, "grab-broken-event", G_CALLBACK(OnGrabBroken), native);
         g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(OnScaleChanged), native);
         native->inputMethod = gtk_im_multicontext_new();
         g_signal_connect(native->inputMethod, "commit", G_CALLBACK(OnCommit), native);

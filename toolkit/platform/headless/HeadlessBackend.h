@@ -51,6 +51,10 @@ public:
 
     int CursorShape() const { return m_cursor; }
     HWND KeyboardGrab() const { return m_grab; }
+    /// Makes later keyboard grabs fail (as on a display that refuses them), or succeed again.
+    void SetKeyboardGrabRefused(bool refused) { m_grabRefused = refused; }
+    /// Another program takes the keyboard: our grab ends and the layer is told.
+    void BreakKeyboardGrab();
     /// How many times a window was handed to the window manager for moving.
     int MoveDrags() const { return m_moveDrags; }
 
@@ -99,6 +103,7 @@ private:
     HWND m_pointerWindow = nullptr;
     int m_cursor = 32512;
     HWND m_grab = nullptr;
+    bool m_grabRefused = false;
     int m_moveDrags = 0;
     std::u16string m_clipboard;
     std::function<bool(const FileDialogRequest&, std::u16string&)> m_answerer;
