@@ -5,6 +5,7 @@
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
+#include "toolkit/platform/Window.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
@@ -76,6 +77,16 @@ std::u16string TipLabel(const store::KeyAssignment& row) {
     return row.macro_type == model::kFunctionKeyboard ? row.macro_desc : std::u16string();
 }
 
+// Sets a field's text, in its open editor too (an open editor otherwise keeps its own).
+void SetFieldText(MEdit* field, const std::u16string& text) {
+    if (!field)
+        return;
+    field->SetEditText(text);
+    if (const HWND editor = field->GetEditHwnd())
+        SetWindowTextW(editor, text);
+    field->UpdateControl(1);
+}
+
 } // namespace
 
 void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
@@ -123,8 +134,10 @@ void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
     m_types = Combo(make, 75, RectOf(165, kEditorRow, 200, kRowHeight), true);
     m_second = Combo(make, 76, RectOf(380, kEditorRow, 220, kRowHeight), false);
     m_text = Field(make, 77, RectOf(380, kEditorRow, 320, kRowHeight), false);
-    if (m_text)
+    if (m_text) {
         m_text->EnableCharMessage(0);
+        m_text->SetReadOnly(1);
+    }
     m_singleLabel = Label(make, texts, 78, none, 125, false);
     m_single = Field(make, 79, none, false);
     m_comboLabel = Label(make, texts, 80, none, 126, false);
@@ -202,9 +215,14 @@ LRESULT KeyPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
         return 0;
     case 79:
     case 83:
-        if (code == NM_EDITBEGIN)
+        if (code == NM_EDITBEGIN) {
             m_capture.Start(id == 79 ? CaptureMode::SingleKey : CaptureMode::Combination);
-        else if (code == NM_EDITEND)
+            SetCaptureBoxes({}, {});
+            // Every key must arrive as a key, never as text composed by an input method.
+            MEdit* box = id == 79 ? m_single : m_combination;
+            if (const HWND editor = box ? box->GetEditHwnd() : nullptr)
+                EnableInputMethod(editor, 0);
+        } else if (code == NM_EDITEND)
             m_capture.Stop();
         return 0;
     case 84:
@@ -263,13 +281,8 @@ bool KeyPage::OnCaptureKey(int virtualKey, bool down) {
 }
 
 void KeyPage::SetCaptureBoxes(const std::u16string& single, const std::u16string& combination) {
-    for (auto [box, text] : {std::pair{m_single, single}, std::pair{m_combination, combination}}) {
-        if (!box)
-            continue;
-        box->SetEditText(text);
-        box->SetTitle(text);
-        box->UpdateControl(1);
-    }
+    for (auto [box, text] : {std::pair{m_single, single}, std::pair{m_combination, combination}})
+        SetFieldText(box, text);
 }
 
 // ---- Profiles ---------------------------------------------------------------------------------
@@ -433,13 +446,11 @@ void KeyPage::ShowKeyFunction() {
         break;
     case model::kFunctionWebsite:
     case model::kFunctionText:
-        if (m_text)
-            m_text->SetEditText(row.macro_desc), m_text->SetTitle(row.macro_desc);
+        SetFieldText(m_text, row.macro_desc);
         break;
     case model::kFunctionProgram:
         // Shown, but a save needs a program chosen again for this key: what runs is what shows.
-        if (m_text)
-            m_text->SetEditText(row.macro_desc), m_text->SetTitle(row.macro_desc);
+        SetFieldText(m_text, row.macro_desc);
         break;
     default:
         break;
@@ -500,9 +511,9 @@ void KeyPage::ShowFunctionEditor(int type) {
         // The program's path comes only from the chooser, so its box takes no typing.
         if (m_text) {
             m_text->EnableCharMessage(type == model::kFunctionProgram ? 0 : 1);
-            m_text->SetEditText(u"");
-            m_text->SetTitle(u"");
+            m_text->SetReadOnly(type == model::kFunctionProgram ? 1 : 0);
         }
+        SetFieldText(m_text, u"");
         m_programPath.clear();
         break;
     default:
@@ -570,11 +581,7 @@ void KeyPage::BrowseProgram() {
     m_programPath = path;
     const size_t slash = path.find_last_of(u'/');
     const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
-    if (m_text) {
-        m_text->SetEditText(name);
-        m_text->SetTitle(name);
-        m_text->UpdateControl(1);
-    }
+    SetFieldText(m_text, name);
 }
 
 } // namespace ui

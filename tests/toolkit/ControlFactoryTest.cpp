@@ -64,13 +64,12 @@ constexpr Row kTable[] = {
     {u"CTabCtrlEx", true, true, false, One},
 };
 
-// Classes not built yet: the buttons, the text entry, the lists, combo boxes and menus, and the
-// keyboard control. Each is checked like the others once it registers.
+// Classes not built yet: the buttons and the keyboard control. Each is checked like the others
+// once it registers.
 const std::set<std::u16string> kPending = {
-    u"MText",         u"MButton",      u"CImageButton", u"CTextButton",    u"CCheckButton", u"CRadioButton",
-    u"CSelectButton", u"CColorButton", u"CSpinButton",  u"CSwitchButton",  u"CHelpButton",  u"MEdit",
-    u"MRichEdit",     u"MEditEx",      u"MComboBox",    u"MListBox",       u"KeyboardCtrl", u"CComboBoxList",
-    u"MenuItem",      u"MButton2",     u"MComboBox2",   u"CComboBoxList2", u"LayerButton",
+    u"MButton",      u"CImageButton", u"CTextButton",   u"CCheckButton", u"CRadioButton", u"CSelectButton",
+    u"CColorButton", u"CSpinButton",  u"CSwitchButton", u"CHelpButton",  u"MRichEdit",    u"MEditEx",
+    u"MListBox",     u"KeyboardCtrl", u"MButton2",      u"LayerButton",
 };
 
 class ControlFactoryTest : public ControlsTest {

@@ -102,9 +102,10 @@ LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
-        // Reflected to the child window that sent it, as its own message plus 0x2000.
+        // Reflected to the child window that sent it, as its own message plus 0x2000; also to a
+        // pop-up this window owns (the editor of a control in a layered window).
         const HWND child = reinterpret_cast<HWND>(lParam);
-        if (child && IsWindow(child) && GetParent(child) == m_hwnd)
+        if (child && IsWindow(child) && (GetParent(child) == m_hwnd || GetWindowOwner(child) == m_hwnd))
             return ::tessel::SendMessageW(child, message + 0x2000, wParam, lParam);
         return 0;
     }

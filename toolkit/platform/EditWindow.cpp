@@ -45,6 +45,13 @@ struct EditState {
     std::u16string undoText;
     size_t undoCaret = 0;
     bool canUndo = false;
+    /// Drawn in place of each character of a password (ES_PASSWORD).
+    char16_t passwordChar = u'\u25CF';
+    /// Space kept free left and right of the text (EM_SETMARGINS).
+    int marginLeft = kPadding;
+    int marginRight = kPadding;
+    /// Set by every change the user makes, cleared by WM_SETTEXT (EM_GETMODIFY / EM_SETMODIFY).
+    bool modified = false;
 
     size_t SelStart() const { return std::min(caret, anchor); }
     size_t SelEnd() const { return std::max(caret, anchor); }
@@ -108,7 +115,7 @@ std::u16string DisplayText(const EditState& state) {
     if (!(state.style & ES_PASSWORD)) {
         return state.text;
     }
-    return std::u16string(state.text.size(), u'\u25CF');
+    return std::u16string(state.text.size(), state.passwordChar);
 }
 
 /// The shown text with the composition in progress at the caret.
@@ -156,7 +163,8 @@ LayoutPtr MakeLayout(cairo_t* cr, const EditState& state, int width, bool withPr
     std::string utf8 = base::ToUtf8(shown);
     pango_layout_set_text(layout.get(), utf8.c_str(), static_cast<int>(utf8.size()));
     if (state.Multiline()) {
-        pango_layout_set_width(layout.get(), std::max(1, width - 2 * kPadding) * PANGO_SCALE);
+        pango_layout_set_width(layout.get(),
+                               std::max(1, width - state.marginLeft - state.marginRight) * PANGO_SCALE);
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout.get(), (state.style & ES_CENTER)  ? PANGO_ALIGN_CENTER
                                                  : (state.style & ES_RIGHT) ? PANGO_ALIGN_RIGHT
@@ -186,13 +194,13 @@ LayoutPtr MakeLayout(cairo_t* cr, const EditState& state, int width, bool withPr
 /// Where the layout's origin sits in the client area, scrolling and alignment included.
 POINT LayoutOrigin(const EditState& state, PangoLayout* layout, const RECT& client) {
     if (state.Multiline()) {
-        return POINT{kPadding, kPadding - state.scrollY};
+        return POINT{state.marginLeft, kPadding - state.scrollY};
     }
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
-    int x = kPadding;
-    int room = client.Width() - 2 * kPadding;
+    int x = state.marginLeft;
+    int room = client.Width() - state.marginLeft - state.marginRight;
     if (width < room && (state.style & ES_CENTER)) {
         x += (room - width) / 2;
     } else if (width < room && (state.style & ES_RIGHT)) {
@@ -227,7 +235,7 @@ void KeepCaretVisible(HWND hwnd, EditState& state) {
         return;
     }
     int x = caret.x / PANGO_SCALE;
-    int room = std::max(1, client.Width() - 2 * kPadding - 1);
+    int room = std::max(1, client.Width() - state.marginLeft - state.marginRight - 1);
     if (x < state.scrollX) {
         state.scrollX = x;
     } else if (x > state.scrollX + room) {
@@ -290,6 +298,7 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::u16string insert, bool k
         state.canUndo = true;
     }
     state.text.replace(start, end - start, insert);
+    state.modified = true;
     state.caret = state.anchor = start + insert.size();
     ShowCaretNow(hwnd, state);
     Notify(hwnd, EN_CHANGE);
@@ -413,6 +422,7 @@ void Undo(HWND hwnd, EditState& state) {
     }
     // Undo swaps with the last change, so a second undo redoes it.
     std::swap(state.text, state.undoText);
+    state.modified = true;
     size_t caret = state.caret;
     state.caret = state.anchor = std::min(state.undoCaret, state.text.size());
     state.undoCaret = caret;
@@ -554,6 +564,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+    // The style may change after creation (SetWindowLongPtrW with GWL_STYLE): ES_NUMBER switched on
+    // later, a password field made plain. The window's style is the one that counts.
+    state->style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     switch (message) {
     case WM_NCDESTROY:
         States().erase(hwnd);
@@ -563,6 +576,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         state->caret = state->anchor = 0;
         state->scrollX = state->scrollY = 0;
         state->canUndo = false;
+        state->modified = false;
         InvalidateRect(hwnd, nullptr, 0);
         Notify(hwnd, EN_CHANGE);
         return 1;
@@ -726,8 +740,43 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(state->limit);
     case EM_SETREADONLY:
         state->style = wParam ? (state->style | ES_READONLY) : (state->style & ~ES_READONLY);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>(state->style));
         InvalidateRect(hwnd, nullptr, 0);
         return 1;
+    case WM_STYLECHANGED:
+        KeepCaretVisible(hwnd, *state);
+        InvalidateRect(hwnd, nullptr, 0);
+        return 0;
+    case EM_GETMODIFY:
+        return state->modified;
+    case EM_SETMODIFY:
+        state->modified = wParam != 0;
+        return 0;
+    case EM_SETPASSWORDCHAR:
+        // As the system control does: a character turns the password style on, 0 turns it off.
+        state->passwordChar = static_cast<char16_t>(wParam);
+        state->style = wParam ? (state->style | ES_PASSWORD) : (state->style & ~ES_PASSWORD);
+        if (!wParam) {
+            state->passwordChar = u'\u25CF';
+        }
+        SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>(state->style));
+        KeepCaretVisible(hwnd, *state);
+        InvalidateRect(hwnd, nullptr, 0);
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return (state->style & ES_PASSWORD) ? state->passwordChar : 0;
+    case EM_SETMARGINS:
+        if (wParam & EC_LEFTMARGIN) {
+            state->marginLeft = std::max(0, static_cast<int>(LOWORD(lParam)));
+        }
+        if (wParam & EC_RIGHTMARGIN) {
+            state->marginRight = std::max(0, static_cast<int>(HIWORD(lParam)));
+        }
+        KeepCaretVisible(hwnd, *state);
+        InvalidateRect(hwnd, nullptr, 0);
+        return 0;
+    case EM_GETMARGINS:
+        return MAKELPARAM(state->marginLeft, state->marginRight);
     case WM_SIZE:
         KeepCaretVisible(hwnd, *state);
         return 0;

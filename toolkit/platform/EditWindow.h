@@ -10,8 +10,10 @@ namespace tessel {
 /// The class name of the edit window, the stand-in for the system's edit control. Create it with
 /// CreateWindowExW (styles ES_MULTILINE, ES_NUMBER, ES_PASSWORD, ES_READONLY, ES_CENTER, ES_RIGHT);
 /// it understands WM_SETTEXT / WM_GETTEXT, EM_SETSEL / EM_GETSEL, EM_REPLACESEL, EM_LIMITTEXT,
-/// EM_UNDO, WM_CUT / WM_COPY / WM_PASTE / WM_CLEAR and WM_SETFONT, and sends WM_COMMAND with
-/// EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT to its parent (or owner for a popup).
+/// EM_UNDO, WM_CUT / WM_COPY / WM_PASTE / WM_CLEAR, WM_SETFONT, EM_SETPASSWORDCHAR (a bullet,
+/// U+25CF, by default), EM_SETMARGINS, EM_GETMODIFY / EM_SETMODIFY, and follows style changes made
+/// after creation (SetWindowLongPtrW with GWL_STYLE, e.g. ES_NUMBER switched on later); it sends WM_COMMAND
+/// with EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT to its parent (or owner for a popup).
 inline constexpr const char16_t* kEditClassName = u"Edit";
 
 /// The font of an edit window, passed by pointer in WM_SETFONT's wParam (copied; the caller keeps
