@@ -253,7 +253,8 @@ TEST_F(ExchangeFileTest, MacroImportKeepsValidStepsAndCutsTexts) {
     ASSERT_EQ(m_store.ListMacroSteps(macro, steps), 3);
     EXPECT_EQ(steps[0].desc, u"A");
     EXPECT_EQ(steps[1].desc, std::u16string(io::kMaxImportedTextLength, u'd'));
-    EXPECT_EQ(steps[1].delay_time, 70000);
+    EXPECT_EQ(steps[0].delay_time, 1);     // between two steps: at least 1 ms
+    EXPECT_EQ(steps[1].delay_time, 31000); // and at most 31 s
     EXPECT_EQ(steps[2].desc, u"L");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(steps[static_cast<size_t>(i)].record_index, i);
