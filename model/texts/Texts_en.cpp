@@ -143,6 +143,10 @@ const TextEntry kMacroPage[] = {
     {262, u"Stop when press key again"},
     {263, u"Loop Times"},
     {264, u"Save Macro"},
+    {290, u"Keys are recorded only while this window is active."},
+    {291, u"The macro cannot be imported: all macros together would have more than 1000 steps."},
+    {292, u"The file could not be imported as a macro."},
+    {293, u"The macro could not be exported to that folder."},
 };
 
 const TextEntry kMusicPage[] = {
