@@ -399,6 +399,28 @@ TEST_F(MacroPageTest, DeletingAMacroShowsTheNextAndRewritesTheKeys) {
     EXPECT_EQ(Stored(second).size(), 3u);
 }
 
+// A key of the deleted macro, which the keyboard's table as last read points at slot 0, gets its
+// default entry instead of playing the macro that moved into that slot.
+TEST_F(MacroPageTest, AKeyOfADeletedMacroGetsItsDefaultEntry) {
+    const int first = AddMacroWithSteps(u"first", 2);
+    const int second = AddMacroWithSteps(u"second", 4);
+    BindKey(6, first);   // C
+    BindKey(27, second); // X
+    worker.QueueTask(DeviceTask::Macros);
+    worker.QueueTask(DeviceTask::KeyMap);
+    worker.QueueTask(DeviceTask::DeviceArrived); // the tables are read again
+    RunQueued();
+    ASSERT_EQ(EntryOf(keyboard.GetFirmware().keys, 6, 0), (Entry{0x70, 0x00, 0x01}));
+    handler->RefreshMacroList();
+    ASSERT_EQ(int(Macros().GetItemData(0)), first);
+
+    handler->OnMenuCommand(macro::kMenuDelete);
+    RunQueued();
+    const device::sim::SimFirmware firmware = keyboard.GetFirmware();
+    EXPECT_EQ(EntryOf(firmware.keys, 6, 0), EntryOf(device::sim::SimFirmware::DefaultKeyTable(), 6, 0));
+    EXPECT_EQ(EntryOf(firmware.keys, 27, 0), (Entry{0x70, 0x00, 0x01}));
+}
+
 TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
     for (int i = 0; i < 3; ++i)
         Click(129);
