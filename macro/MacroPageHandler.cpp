@@ -4,9 +4,11 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Utf.h"
+#include "device/MacroArea.h"
 #include "macro/MacroFiles.h"
 #include "macro/MacroSteps.h"
 #include "model/LanguageTables.h"
+#include "model/VirtualKeys.h"
 #include "store/ProfileStore.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
@@ -38,6 +40,7 @@ constexpr int kTextActiveWindowHint = 290;
 constexpr int kTextImportTooLarge = 291;
 constexpr int kTextImportFailed = 292;
 constexpr int kTextExportFailed = 293;
+constexpr int kTextKeyboardHoldsFewer = 294;
 
 const char* ReasonName(StopReason reason) {
     switch (reason) {
@@ -145,8 +148,9 @@ void MacroPageHandler::OnEnter() {
 void MacroPageHandler::ApplyTexts() {
     if (m_record)
         m_record->SetTitle(model::GetText(IsRecording() ? kTextStop : kTextRecord));
-    if (m_hint)
+    if (m_hint && IsRecording())
         m_hint->SetTitle(model::GetText(kTextActiveWindowHint));
+    ShowCapacityNotice();
 }
 
 void MacroPageHandler::OnPageRefresh(int refresh, LPARAM) {
@@ -215,6 +219,7 @@ void MacroPageHandler::RefreshMacroList() {
         m_macros->SetCurSel(0);
         ShowMacroSteps(macros.front().macro_id);
     }
+    ShowCapacityNotice();
 }
 
 void MacroPageHandler::ShowMacroSteps(int macroId) {
@@ -247,6 +252,31 @@ void MacroPageHandler::CountMacroLinks() {
     m_macros->UpdateControl(1);
 }
 
+void MacroPageHandler::ShowCapacityNotice() {
+    if (!m_hint || IsRecording())
+        return;
+    // The keyboard holds fewer macros and steps than the store; what does not fit stays here.
+    std::vector<store::Macro> macros;
+    m_host.GetStore().ListMacros(macros);
+    std::vector<device::MacroWithSteps> all;
+    for (const store::Macro& stored : macros) {
+        device::MacroWithSteps entry;
+        entry.macroId = stored.macro_id;
+        m_host.GetStore().ListMacroSteps(stored.macro_id, entry.steps);
+        all.push_back(std::move(entry));
+    }
+    const device::MacroArea area = device::BuildMacroArea(all, model::VirtualKeyToKeyCode);
+    if (area.IsComplete()) {
+        m_hint->SetVisible(0);
+        return;
+    }
+    std::u16string text = model::GetText(kTextKeyboardHoldsFewer);
+    if (const size_t at = text.find(u"%d"); at != std::u16string::npos)
+        text.replace(at, 2, base::ToUtf16(std::to_string(area.sentMacroCount)));
+    m_hint->SetTitle(text);
+    m_hint->SetVisible(1);
+}
+
 void MacroPageHandler::SaveMacroSteps() {
     const int id = SelectedMacroId();
     switch (macro::SaveMacroSteps(m_host.GetStore(), id, ListedSteps())) {
@@ -262,6 +292,7 @@ void MacroPageHandler::SaveMacroSteps() {
     case SaveOutcome::NoMacro:
         break;
     }
+    ShowCapacityNotice();
 }
 
 // ---- Recording ------------------------------------------------------------------------------
@@ -313,8 +344,10 @@ void MacroPageHandler::StopRecording(StopReason reason) {
 void MacroPageHandler::SetRecording(bool on) {
     if (m_record)
         m_record->SetTitle(model::GetText(on ? kTextStop : kTextRecord));
-    if (m_hint)
+    if (m_hint) {
+        m_hint->SetTitle(model::GetText(kTextActiveWindowHint));
         m_hint->SetVisible(on && m_scope == MacroKeyCapture::Scope::ActiveWindow ? 1 : 0);
+    }
     for (MControl* control :
          {m_controls.steps, m_controls.deleteStep, m_controls.clearSteps, m_controls.insertStep,
           m_controls.settingsBackground, m_controls.delay, m_controls.command, m_controls.key,
@@ -361,6 +394,7 @@ void MacroPageHandler::AddMacro() {
     const int index = m_macros->AddString(name, 0, id);
     m_macros->SetCurSel(index);
     ShowMacroSteps(id);
+    ShowCapacityNotice();
 }
 
 void MacroPageHandler::OnMacroListMessage(UINT code, WPARAM wParam) {
@@ -432,6 +466,7 @@ void MacroPageHandler::DeleteMacro() {
     // then the key table that points into them.
     m_host.QueueDeviceTask(app::DeviceTask::Macros);
     m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    ShowCapacityNotice();
 }
 
 void MacroPageHandler::ImportMacro() {
@@ -453,6 +488,7 @@ void MacroPageHandler::ImportMacro() {
         m_macros->AddString(result.name, 0, result.macroId);
         // Keys can be given the new macro at once; the keyboard must hold it first.
         m_host.QueueDeviceTask(app::DeviceTask::Macros);
+        ShowCapacityNotice();
         return;
     case ImportOutcome::TooManySteps:
         m_host.ShowMessageBox(model::GetText(kTextImportTooLarge), model::GetText(kTextImport),

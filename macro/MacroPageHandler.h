@@ -67,7 +67,8 @@ public:
     void ToggleMacroRecording();
     void StopRecording(StopReason reason);
     bool IsRecording() const { return m_recorder.IsRecording(); }
-    /// Where the running recording takes keys from.
+    /// Where the running recording takes keys from (the hint under Record says when it is the
+    /// active window only).
     MacroKeyCapture::Scope GetRecordingScope() const { return m_scope; }
     /// The key the Key field captured last (empty name: none).
     const RecordedKeyName& GetCapturedKey() const { return m_captured; }
@@ -78,6 +79,8 @@ private:
     std::vector<RecordedStep> ListedSteps() const;
     /// Stores the step list as the selected macro's steps and announces them.
     void SaveMacroSteps();
+    /// Shows under the step list when the keyboard cannot hold every stored macro.
+    void ShowCapacityNotice();
     /// Enables or disables the step list and the step controls (Record only with a macro).
     void EnableStepControls(bool on);
     void SetRecording(bool on);

@@ -36,6 +36,7 @@ MControlFont* Label(MDialog& dialog, UINT id, const CRect& rect, const std::u16s
         label->SetTitle(text);
         label->SetTextColor(0xFFFFFFFF);
         label->SetVAlignment(4);
+        label->SetFontWidth(13); // "Delaytime(ms)" and its translations fit the label column
     }
     return label;
 }
@@ -65,8 +66,10 @@ void RecordEditDlg::InitUI(const CRect& client) {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     GetPaintManager().SetBackColor(0x2E3017, 0x4A4A4A);
-    if (MControlFont* title = Label(*this, 31, CRect{w / 2 - 100, 10, w / 2 + 100, 40}, m_title))
+    if (MControlFont* title = Label(*this, 31, CRect{w / 2 - 100, 10, w / 2 + 100, 40}, m_title)) {
         title->SetAlignment(1, 4);
+        title->SetFontWidth(16);
+    }
     SetStem(CreateControl(u"CImageButton", kClose, CRect{w - 40, 15, w - 21, 34}, u"", 1, 1),
             u"sysbtn_close");
     Label(*this, 33, CRect{25, 60, 135, 107}, model::GetText(252));

@@ -12,14 +12,15 @@ namespace ui {
 /// The MACRO page's controls with behaviour, as the page creates them. The pointers observe:
 /// the controls belong to the page's container.
 struct MacroPageControls {
-    tessel::MControl* add = nullptr;                ///< 129, add a macro
-    tessel::MControl* macros = nullptr;             ///< 130, MacroListBox
-    tessel::MControl* record = nullptr;             ///< 132, Record / Stop
-    tessel::MControl* deleteStep = nullptr;         ///< 133
-    tessel::MControl* clearSteps = nullptr;         ///< 134
-    tessel::MControl* insertStep = nullptr;         ///< 135
-    tessel::MControl* steps = nullptr;              ///< 137, CRecordList
-    tessel::MControl* recordHint = nullptr;         ///< 138, the hint under Record (hidden)
+    tessel::MControl* add = nullptr;        ///< 129, add a macro
+    tessel::MControl* macros = nullptr;     ///< 130, MacroListBox
+    tessel::MControl* record = nullptr;     ///< 132, Record / Stop
+    tessel::MControl* deleteStep = nullptr; ///< 133
+    tessel::MControl* clearSteps = nullptr; ///< 134
+    tessel::MControl* insertStep = nullptr; ///< 135
+    tessel::MControl* steps = nullptr;      ///< 137, CRecordList
+    tessel::MControl* recordHint = nullptr; ///< 138, a hint under the steps (hidden): recording in
+                                            ///< the active window only, or macros the keyboard cannot hold
     tessel::MControl* settingsBackground = nullptr; ///< the step settings' background
     tessel::MControl* delay = nullptr;              ///< 147, MEdit
     tessel::MControl* command = nullptr;            ///< 149, MComboBox2

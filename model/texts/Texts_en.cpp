@@ -147,6 +147,7 @@ const TextEntry kMacroPage[] = {
     {291, u"The macro cannot be imported: all macros together would have more than 1000 steps."},
     {292, u"The file could not be imported as a macro."},
     {293, u"The macro could not be exported to that folder."},
+    {294, u"The keyboard holds only the first %d macros; the others are kept on this computer."},
 };
 
 const TextEntry kMusicPage[] = {

@@ -147,6 +147,7 @@ const TextEntry kMacroPage[] = {
     {291, u"La macro ne peut pas être importée : l'ensemble des macros dépasserait 1000 étapes."},
     {292, u"Le fichier n'a pas pu être importé comme macro."},
     {293, u"La macro n'a pas pu être exportée dans ce dossier."},
+    {294, u"Le clavier ne contient que les %d premières macros ; les autres restent sur cet ordinateur."},
 };
 
 const TextEntry kMusicPage[] = {

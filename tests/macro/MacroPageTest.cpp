@@ -5,6 +5,7 @@
 #include "io/MacroFile.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/MacroSteps.h"
+#include "macro/RecordEditDlg.h"
 #include "model/KeyFunctions.h"
 #include "model/LanguageTables.h"
 #include "model/VirtualKeys.h"
@@ -586,6 +587,51 @@ TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "<profile/>";
     handler->OnMenuCommand(macro::kMenuImport);
     EXPECT_EQ(host->boxes.size(), 2u);
+}
+
+// The keyboard holds 32 macros: with a 33rd stored the page says how many it holds.
+TEST_F(MacroPageTest, ThePageSaysWhenTheKeyboardCannotHoldEveryMacro) {
+    for (int i = 0; i < 32; ++i)
+        store.AddEmptyMacro(u"m");
+    handler->RefreshMacroList();
+    EXPECT_FALSE(controls.recordHint->IsVisible());
+    Click(129);
+    EXPECT_TRUE(controls.recordHint->IsVisible());
+    EXPECT_NE(static_cast<MControlFont*>(controls.recordHint)->GetTitle().find(u"32"), std::u16string::npos);
+    handler->OnMenuCommand(macro::kMenuDelete);
+    EXPECT_FALSE(controls.recordHint->IsVisible());
+}
+
+// The record edit dialog names the key typed into its key field and reads the delay on Save.
+TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
+    macro::RecordEditDlg dialog;
+    dialog.SetTitleText(u"Edit Record");
+    dialog.SetStep({u"A", macro::kStepKeyUp, 'A', 10});
+    ASSERT_TRUE(dialog.Create(m_dialog.GetSafeHwnd(), u"RecordEditDlg", WS_POPUP | WS_VISIBLE, 0,
+                              RECT{0, 0, macro::RecordEditDlg::kWidth, macro::RecordEditDlg::kHeight}));
+    Pump();
+    auto* key = dynamic_cast<MEdit*>(dialog.GetControl(34));
+    auto* delay = dynamic_cast<MEdit*>(dialog.GetControl(36));
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(key->GetTitle(), u"A");
+    EXPECT_EQ(delay->GetTitle(), u"10");
+    dialog.OnMessage(34, NM_EDITBEGIN, 0, 0);
+    Screen().ActivateWindow(dialog.GetSafeHwnd());
+    Tap(48); // B
+    dialog.OnMessage(34, NM_EDITEND, 0, 0);
+    EXPECT_EQ(key->GetTitle(), u"B");
+    delay->SetEditText(u"250");
+    if (const char* shots = std::getenv("QUILLON_SCREENSHOT_DIR")) {
+        Pump();
+        Screen().SavePng(dialog.GetSafeHwnd(), std::filesystem::path(shots) / "record_edit_dlg.png");
+    }
+    dialog.OnMessage(37, NM_CLICKED, 0, 0);
+    EXPECT_EQ(dialog.GetStep().desc, u"B");
+    EXPECT_EQ(dialog.GetStep().value, 'B');
+    EXPECT_EQ(dialog.GetStep().type, macro::kStepKeyDown);
+    EXPECT_EQ(dialog.GetStep().delay, 250);
+    dialog.DestroyWindow();
 }
 
 TEST_F(MacroPageTest, ExportWithNoMacroSelectedDoesNothing) {
