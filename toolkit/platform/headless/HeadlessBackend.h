@@ -85,6 +85,9 @@ public:
     }
     RECT WorkArea(const RECT&) const override { return m_workArea; }
     int ScaleFactor(const WindowObject&) const override { return 1; }
+    /// Whether the virtual screen acts as if a compositor ran (true by default).
+    void SetTransparency(bool on) { m_transparency = on; }
+    bool ShowsTransparency() const override { return m_transparency; }
     bool SetClipboardText(const std::u16string& text) override;
     std::u16string GetClipboardText() override { return m_clipboard; }
     bool RunFileDialog(const FileDialogRequest& request, std::u16string& result) override;
@@ -105,6 +108,7 @@ private:
     HWND m_grab = nullptr;
     bool m_grabRefused = false;
     int m_moveDrags = 0;
+    bool m_transparency = true;
     std::u16string m_clipboard;
     std::function<bool(const FileDialogRequest&, std::u16string&)> m_answerer;
 };
