@@ -13,6 +13,8 @@
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MenuWnd.h"
+#include "toolkit/core/ImageCache.h"
+#include "toolkit/core/MImageList.h"
 #include "toolkit/keyboard/CRecordList.h"
 #include "toolkit/keyboard/MacroListBox.h"
 #include "toolkit/platform/Window.h"
@@ -67,6 +69,22 @@ void SetFieldText(MEdit* field, const std::u16string& text) {
     field->SetTitle(text);
 }
 
+// The step icons by step type (key down, key up, mouse down, mouse up), two frames each: normal and
+// on a highlighted line. Loaded once; they live as long as the process, so no list that shows them
+// can outlive them.
+MImageList* StepIcons() {
+    static MImageList icons;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        for (const char16_t* name : {u"icon/icon_record_key_down.png", u"icon/icon_record_key_up.png",
+                                     u"icon/icon_record_mouse_down.png", u"icon/icon_record_mouse_up.png"})
+            if (auto path = ImageCache::ResolveImagePath(ImageCache::ImagesFolder(), name))
+                icons.AddImage(*path, 0, 2);
+    }
+    return &icons;
+}
+
 std::u16string FieldText(const MEdit* field) {
     return field ? field->GetEditText() : std::u16string();
 }
@@ -88,6 +106,8 @@ MacroPageHandler::MacroPageHandler(app::MainWindowHost& host, const ui::MacroPag
     }
     if (m_key)
         m_key->EnableCharMessage(0);
+    if (m_steps)
+        m_steps->SetImageList(StepIcons());
     ApplyTexts();
     // Nothing to record into until a macro is selected.
     EnableStepControls(false);

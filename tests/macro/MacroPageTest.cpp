@@ -331,12 +331,12 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
     };
     Click(129);
     const int id = int(Macros().GetItemData(0));
-    for (const auto& path : paths) {
-        SCOPED_TRACE(path.what);
+    for (const auto& way : paths) {
+        SCOPED_TRACE(way.what);
         Click(132);
         ASSERT_TRUE(handler->IsRecording());
         Screen().Key(30, true);
-        path.stop();
+        way.stop();
         EXPECT_FALSE(handler->IsRecording());
         EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
         Screen().Key(30, false); // after the stop: not recorded
