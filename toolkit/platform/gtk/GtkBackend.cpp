@@ -511,7 +511,25 @@ public:
             return;
         }
         m_pointerCapture = native;
-        RegrabSeat();
+        // While the keyboard is grabbed only the pointer's grab changes: letting go of the keyboard
+        // for a moment would have the server report the focus changes of the meantime (another
+        // client focused during a recording) in the middle of the click that began the capture.
+        if (m_keyboardGrab) {
+            RegrabPointer();
+        } else {
+            RegrabSeat();
+        }
+    }
+
+    void RegrabPointer() {
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_device_ungrab(gdk_seat_get_pointer(seat), GDK_CURRENT_TIME);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (m_pointerCapture && gtk_widget_get_window(m_pointerCapture->widget)) {
+            gdk_seat_grab(seat, gtk_widget_get_window(m_pointerCapture->widget),
+                          GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr);
+        }
     }
 
     bool GrabKeyboard(WindowObject* window) override {
