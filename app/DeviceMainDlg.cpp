@@ -5,6 +5,8 @@
 #include "base/Text.h"
 #include "base/Utf.h"
 #include "device/HotplugMonitor.h"
+#include "macro/MacroPageHandler.h"
+#include "macro/RecordEditDlg.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -15,6 +17,7 @@
 #include "toolkit/platform/Window.h"
 #include "ui/DeviceSysSetDlg.h"
 #include "ui/MainUi.h"
+#include "ui/NameEditDlg.h"
 #include "ui/PageRules.h"
 
 #include <chrono>
@@ -123,6 +126,17 @@ BOOL DeviceMainDlg::OnInitDialog() {
 
 void DeviceMainDlg::InitUI(const CRect& client) {
     m_ui->Create(*this, m_config);
+    if (ui::MacroPage* macros = m_ui->GetMacroPage())
+        macros->SetBehaviour(std::make_unique<macro::MacroPageHandler>(
+            *this, macros->GetControls(),
+            macro::MacroPageHandler::Services{
+                m_setup.clock,
+                [](HWND owner, const std::u16string& title, std::u16string& name) {
+                    return ui::ShowNameEditDlg(owner, title, name) == IDOK;
+                },
+                [](HWND owner, macro::RecordedStep& step) {
+                    return macro::ShowRecordEditDlg(owner, step);
+                }}));
     for (auto& [id, page] : m_ui->GetPages())
         if (page && !m_pages.count(id))
             m_pages[id] = page;
@@ -230,7 +244,14 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE:
         if (!m_ending)
             m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);
+        if (wParam == SIZE_MINIMIZED)
+            if (MainPage* shown = PageOf(m_currentPage))
+                shown->OnWindowHidden(); // a recording stops
         break;
+    case kMsgMacroMenu:
+        if (MainPage* macros = PageOf(kPageMacro))
+            macros->OnMenuCommand(static_cast<int>(lParam));
+        return 0;
     default:
         break;
     }

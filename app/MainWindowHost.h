@@ -86,6 +86,10 @@ public:
     virtual void OnPageRefresh(int /*refresh*/, tessel::LPARAM /*data*/) {}
     /// The latest music colours of the keys, for the music page's keyboard drawing.
     virtual void OnMusicColors(const std::vector<device::KeyColorValue>& /*colors*/) {}
+    /// A command chosen in a menu the page opened (message 1692: the item's id).
+    virtual void OnMenuCommand(int /*command*/) {}
+    /// The main window was minimised or hidden while the page was shown.
+    virtual void OnWindowHidden() {}
 };
 
 } // namespace app

@@ -9,6 +9,8 @@ namespace app {
 
 /// An event report of the keyboard: lParam is the action id (posted by the event listener).
 constexpr tessel::UINT kMsgKeyboardEvent = tessel::WM_USER + 68; // 1092
+/// A command of the macro list's menu: lParam is the command (605 to 608).
+constexpr tessel::UINT kMsgMacroMenu = 1692;
 /// The interface language changed: every text is applied again.
 constexpr tessel::UINT kMsgLanguageChanged = 2022;
 /// Hot-plug events wait in the window's list.

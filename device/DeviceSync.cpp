@@ -186,6 +186,9 @@ bool DeviceSync::WriteKeyTable() {
     const std::vector<int> macroIds = SentMacroIds();
 
     KeyTable work = cache;
+    // Keys of macros the keyboard does not hold (deleted, or left out of its macro area): the
+    // table as last read may still point them at a macro slot, which now plays another macro.
+    std::vector<std::pair<int, int>> withoutMacro; // position, layer
     for (int layer = 0; layer <= 1; ++layer) {
         std::vector<store::KeyAssignment> assignments;
         m_store.ListKeyAssignments(profile, layer, assignments);
@@ -193,8 +196,24 @@ bool DeviceSync::WriteKeyTable() {
             const int position = KeyCodeToPosition(static_cast<uint32_t>(assignment.key_code));
             if (assignment.macro_type == 0 || position < 0)
                 continue;
-            model::EncodeKeyEntry({assignment.macro_type, assignment.macro_value, assignment.macro_value2},
-                                  KeyTableEntry(work, position, layer), macroIds);
+            if (!model::EncodeKeyEntry(
+                    {assignment.macro_type, assignment.macro_value, assignment.macro_value2},
+                    KeyTableEntry(work, position, layer), macroIds) &&
+                assignment.macro_type == model::kFunctionMacro)
+                withoutMacro.emplace_back(position, layer);
+        }
+    }
+    if (!withoutMacro.empty()) {
+        // Such keys get the keyboard's default entry.
+        KeyTable defaults{};
+        if (ReadTable(CmdReadDefaultKeys, defaults, 0)) {
+            for (const auto& [position, layer] : withoutMacro) {
+                const auto from = KeyTableEntry(defaults, position, layer);
+                std::copy(from.begin(), from.end(), KeyTableEntry(work, position, layer).begin());
+            }
+        } else {
+            base::LogWarning("device",
+                             "the default key table could not be read; keys of missing macros kept");
         }
     }
     const bool sent = SendBlock(CmdWriteKeys, work);

@@ -50,7 +50,7 @@ constexpr int kFirstStepType = 2;
 constexpr int kLastStepType = 5;
 
 // What a recorded step may hold; anything else in a file (a damaged or hand-made one) is left
-// out. Delays above 65535 ms are kept: the keyboard takes their low 16 bits, as for a recording.
+// out.
 bool IsValidStep(const store::MacroStep& step) {
     return step.type >= kFirstStepType && step.type <= kLastStepType && step.value >= 0 &&
            step.delay_time >= 0;
@@ -58,14 +58,15 @@ bool IsValidStep(const store::MacroStep& step) {
 
 } // namespace
 
-int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name) {
-    name.clear();
+bool ParseMacroFile(const std::filesystem::path& path, store::Macro& macro,
+                    std::vector<store::MacroStep>& steps) {
+    macro = store::Macro();
+    steps.clear();
     XmlDocument document;
     if (!LoadDocument(path, document) || !document.FindElement(u"macro")) {
-        return 0;
+        return false;
     }
     document.EnterElement();
-    store::Macro macro;
     if (document.FindElement(u"macroinfo")) {
         macro.name = CutText(document.GetAttribute(u"name"), kMaxImportedNameLength);
         // Play settings below 0 mean nothing; they are read as 0, like missing ones.
@@ -73,7 +74,6 @@ int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path,
         macro.delay_type = std::max(0, base::ParseLeadingInt(document.GetAttribute(u"type")));
         macro.delay_time = std::max(0, base::ParseLeadingInt(document.GetAttribute(u"delaytime")));
     }
-    std::vector<store::MacroStep> steps;
     if (document.FindElement(u"macroitems")) {
         document.EnterElement();
         for (int count = 0; count < kMaxMacroSteps && document.FindElement(u"item"); ++count) {
@@ -88,6 +88,21 @@ int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path,
             }
         }
         document.LeaveElement();
+    }
+    // Delays as a recording makes them: 1 to 31000 ms between steps, the last step may wait 0.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].delay_time = std::clamp(steps[i].delay_time, i + 1 == steps.size() ? 0 : kMinImportedDelayMs,
+                                         kMaxImportedDelayMs);
+    }
+    return true;
+}
+
+int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name) {
+    name.clear();
+    store::Macro macro;
+    std::vector<store::MacroStep> steps;
+    if (!ParseMacroFile(path, macro, steps)) {
+        return 0;
     }
     const int macroId = store.AddMacroWithSteps(macro, steps);
     if (macroId > 0) {

@@ -28,12 +28,21 @@ std::u16string BuildMacroDocument(const std::u16string& name, const store::Macro
 bool WriteMacroFile(store::ProfileStore& store, int macroId, const std::u16string& name,
                     const std::filesystem::path& path);
 
+/// Delays of imported steps are held within these bounds (the last step may wait 0).
+inline constexpr int kMinImportedDelayMs = 1;
+inline constexpr int kMaxImportedDelayMs = 31000;
+
+/// Reads a macro file without storing it: the macro's name (cut to kMaxImportedNameLength) and
+/// play settings, and its valid steps (types 2 to 5, value and delay not below 0) numbered in file
+/// order, with their delays held within kMinImportedDelayMs to kMaxImportedDelayMs. False when the
+/// file cannot be read, is not well formed or has no macro element.
+bool ParseMacroFile(const std::filesystem::path& path, store::Macro& macro,
+                    std::vector<store::MacroStep>& steps);
+
 /// Imports a macro file as a new macro (link count 0) with its steps and returns its id, with its
-/// name in `name` (cut to kMaxImportedNameLength); 0 when the file cannot be read, is not well
-/// formed, has no macro element or the macro cannot be stored. Without a macroitems element the
-/// macro has no steps. Only valid steps are kept (types 2 to 5, value and delay not below 0),
-/// numbered in file order; play settings below 0 read as 0. The macro and its steps are stored in
-/// one transaction: an import that fails leaves nothing behind.
+/// name in `name`, as ParseMacroFile reads it; 0 when it cannot be read or the macro cannot be
+/// stored. Without a macroitems element the macro has no steps; play settings below 0 read as 0.
+/// The macro and its steps are stored in one transaction: an import that fails leaves nothing.
 int ReadMacroFile(store::ProfileStore& store, const std::filesystem::path& path, std::u16string& name);
 
 } // namespace io

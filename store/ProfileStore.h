@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -160,6 +161,12 @@ public:
     int ListMacroSteps(int macroId, std::vector<MacroStep>& list);
     bool DeleteMacroSteps(int macroId);
     int CountAllMacroSteps();
+    /// Replaces every step of the macro by `steps` (stored under macroId with their own
+    /// record_index) in one transaction; on any failure the macro keeps its old steps.
+    bool ReplaceMacroSteps(int macroId, const std::vector<MacroStep>& steps);
+    /// Writes every macro's link_count in one transaction: the count of its id in `counts`, 0 for
+    /// a macro that is not there (so counts that fell to 0 are written too).
+    bool SetMacroLinkCounts(const std::vector<std::pair<int, int>>& counts);
 
     // ---- Music layers (t_musiclayer_data) ------------------------------------------------------
 

@@ -147,4 +147,37 @@ int ProfileStore::CountAllMacroSteps() {
     return query::Count(m_reader, "select count(*) FROM t_macrorecord");
 }
 
+bool ProfileStore::ReplaceMacroSteps(int macroId, const std::vector<MacroStep>& steps) {
+    if (macroId <= 0)
+        return false;
+    std::lock_guard lock(m_mutex);
+    // The old steps go only together with the new ones coming: a failure half-way would leave
+    // the macro empty or cut short, and the next write to the keyboard would send that.
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    if (!query::Exec(m_db, "DELETE FROM t_macrorecord WHERE macro_id = ?", macroId) ||
+        !InsertSteps(m_db, steps, macroId)) {
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit();
+}
+
+bool ProfileStore::SetMacroLinkCounts(const std::vector<std::pair<int, int>>& counts) {
+    std::lock_guard lock(m_mutex);
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    bool ok = query::Exec(m_db, "UPDATE t_macro_data SET link_count = 0 WHERE link_count != 0");
+    for (size_t i = 0; ok && i < counts.size(); ++i)
+        ok = query::Exec(m_db, "UPDATE t_macro_data SET link_count = ? WHERE macro_id = ?", counts[i].second,
+                         counts[i].first);
+    if (!ok) {
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit();
+}
+
 } // namespace store

@@ -129,9 +129,11 @@ void MacroPage::Create(TextBinder& texts) {
     SetImage(listBackground, u"img_pic_macro_bkg.png");
     Label(make, texts, 127, RectOf(90, 165, 240, 36), 201);
     MControl* add = make.Control(u"CImageButton", 129, RectOf(368, 165, 36, 36));
+    m_controls.add = add;
     SetImageStem(add, u"btn_record_insert");
     texts.Tooltip(add, 202);
     MControl* macros = make.Control(u"MacroListBox", 130, RectOf(80, 215, 330, 515));
+    m_controls.macros = macros;
     SetImage(macros, u"btn_macro_more.png", 4);
 
     // The step list column.
@@ -139,6 +141,7 @@ void MacroPage::Create(TextBinder& texts) {
     SetImage(stepsTop, u"img_pic_record_top.png");
     MControl* record = make.Control(u"CTextButton", 132, RectOf(467, 165, 120, 36));
     texts.Title(record, 205);
+    m_controls.record = record;
     const struct {
         int id;
         const char16_t* stem;
@@ -149,11 +152,15 @@ void MacroPage::Create(TextBinder& texts) {
         MControl* tool = make.Control(u"CImageButton", tools[i].id, RectOf(700 + 45 * i, 165, 36, 36));
         SetImageStem(tool, tools[i].stem);
         texts.Tooltip(tool, tools[i].tip);
+        (i == 0 ? m_controls.deleteStep : i == 1 ? m_controls.clearSteps : m_controls.insertStep) = tool;
     }
     MControl* stepsBackground = make.Control(u"MPicture", 136, RectOf(452, 215, 388, 525));
     SetImage(stepsBackground, u"img_pic_record_bkg.png");
     MControl* steps = make.Control(u"CRecordList", 137, RectOf(462, 225, 368, 505));
     SetImage(steps, u"btn_macro_more.png", 4);
+    m_controls.steps = steps;
+    // Shown while keys are recorded only when this window is active (no keyboard grab).
+    m_controls.recordHint = make.Control(u"MText", 138, RectOf(452, 741, 388, 14), false);
 
     // The step settings column.
     MControl* settingsTop = make.Control(u"MPicture", 140, RectOf(870, 155, 260, 56));
@@ -161,6 +168,7 @@ void MacroPage::Create(TextBinder& texts) {
     Label(make, texts, 139, RectOf(890, 165, 220, 36), 210);
     MControl* settingsBackground = make.Control(u"MPicture", 128, RectOf(870, 215, 260, 525));
     SetImage(settingsBackground, u"img_pic_config_bkg.png");
+    m_controls.settingsBackground = settingsBackground;
     Label(make, texts, 146, RectOf(890, 235, 220, 30), 211);
     m_delay = make.Control(u"MEdit", 147, RectOf(890, 270, 200, 40));
     SetAllStateImages(m_delay, u"img_macro_edit.png");
@@ -190,6 +198,50 @@ void MacroPage::Create(TextBinder& texts) {
         texts.Title(make.Control(u"CRadioButton", 142 + i, none, false), 261 + i);
     make.Control(u"MEdit", 145, none, false);
     texts.Title(make.Control(u"MButton", 153, none, false), 264);
+    m_controls.delay = m_delay;
+    m_controls.command = m_command;
+    m_controls.key = m_key;
+    m_controls.mouse = m_mouse;
+}
+
+MacroPage::~MacroPage() = default;
+
+void MacroPage::SetBehaviour(std::unique_ptr<MacroPageBehaviour> behaviour) {
+    m_behaviour = std::move(behaviour);
+}
+
+LRESULT MacroPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
+    return m_behaviour ? m_behaviour->OnControlMessage(id, code, wParam, lParam) : 0;
+}
+
+void MacroPage::OnLeave() {
+    if (m_behaviour)
+        m_behaviour->OnLeave();
+}
+
+void MacroPage::OnEnter() {
+    if (m_behaviour)
+        m_behaviour->OnEnter();
+}
+
+void MacroPage::ApplyTexts() {
+    if (m_behaviour)
+        m_behaviour->ApplyTexts();
+}
+
+void MacroPage::OnPageRefresh(int refresh, LPARAM data) {
+    if (m_behaviour)
+        m_behaviour->OnPageRefresh(refresh, data);
+}
+
+void MacroPage::OnMenuCommand(int command) {
+    if (m_behaviour)
+        m_behaviour->OnMenuCommand(command);
+}
+
+void MacroPage::OnWindowHidden() {
+    if (m_behaviour)
+        m_behaviour->OnWindowHidden();
 }
 
 void MacroPage::ClearStepSettings() {

@@ -3,6 +3,9 @@
 #include "app/MainWindowHost.h"
 #include "model/ConfigIni.h"
 #include "ui/ControlHelpers.h"
+#include "ui/MacroPageControls.h"
+
+#include <memory>
 
 namespace tessel {
 class MTabLayout;
@@ -36,20 +39,36 @@ struct LightPageControls {
     void Create(tessel::MTabLayout& page, TextBinder& texts);
 };
 
-/// The MACRO page (42): controls only; the macro pages give it its behaviour.
+/// The MACRO page (42): its controls; the macro page handler, set with SetBehaviour, gives it
+/// its behaviour and gets the page's notifications and the window's calls.
 class MacroPage : public BasicPage {
 public:
     using BasicPage::BasicPage;
+    ~MacroPage() override;
     void Create(TextBinder& texts);
     /// Empties the delay and Key fields and selects the first command and mouse button (after a
     /// factory reset).
     void ClearStepSettings();
+    const MacroPageControls& GetControls() const { return m_controls; }
+    void SetBehaviour(std::unique_ptr<MacroPageBehaviour> behaviour);
+    MacroPageBehaviour* GetBehaviour() const { return m_behaviour.get(); }
+
+    tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
+                                     tessel::LPARAM lParam) override;
+    void OnLeave() override;
+    void OnEnter() override;
+    void ApplyTexts() override;
+    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
+    void OnMenuCommand(int command) override;
+    void OnWindowHidden() override;
 
 private:
     tessel::MControl* m_delay = nullptr;   // 147
     tessel::MControl* m_command = nullptr; // 149
     tessel::MControl* m_key = nullptr;     // 151
     tessel::MControl* m_mouse = nullptr;   // 152
+    MacroPageControls m_controls;
+    std::unique_ptr<MacroPageBehaviour> m_behaviour;
 };
 
 /// The MUSIC page (43): controls only; the music page gives it its behaviour.

@@ -15,7 +15,9 @@ struct TextEntry {
 
 /// The id ranges, in table order: general texts (up to 99, negative ids included; 95 to 99 are
 /// the program's own notices: 95 no on-screen keyboard, 96 a damaged database set aside, 97 and
-/// 98 a failed profile export and import), key page (100-199), macro page (200-299), music and
+/// 98 a failed profile export and import), key page (100-199), macro page (200-299; 290 to 294 are the
+/// program's own: keys recorded only while the window is active, a macro import refused for its
+/// size, a failed macro import and export, 294 macros the keyboard cannot hold), music and
 /// setting pages (300-399), settings dialog (400-599; 511 and 512 are the program's own: how
 /// updates arrive, a failed change of the autostart entry), and spare light-mode names (600-699).
 constexpr int kRangeCount = 6;

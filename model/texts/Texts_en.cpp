@@ -143,6 +143,11 @@ const TextEntry kMacroPage[] = {
     {262, u"Stop when press key again"},
     {263, u"Loop Times"},
     {264, u"Save Macro"},
+    {290, u"Keys are recorded only while this window is active."},
+    {291, u"The macro cannot be imported: all macros together would have more than 1000 steps."},
+    {292, u"The file could not be imported as a macro."},
+    {293, u"The macro could not be exported to that folder."},
+    {294, u"The keyboard holds only the first %d macros; the others are kept on this computer."},
 };
 
 const TextEntry kMusicPage[] = {

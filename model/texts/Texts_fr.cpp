@@ -143,6 +143,11 @@ const TextEntry kMacroPage[] = {
     {262, u"Arrêter par un nouvel appui sur la touche"},
     {263, u"Nombre de répétitions"},
     {264, u"Enregistrer la macro"},
+    {290, u"Les touches ne sont enregistrées que lorsque cette fenêtre est active."},
+    {291, u"La macro ne peut pas être importée : l'ensemble des macros dépasserait 1000 étapes."},
+    {292, u"Le fichier n'a pas pu être importé comme macro."},
+    {293, u"La macro n'a pas pu être exportée dans ce dossier."},
+    {294, u"Le clavier ne contient que les %d premières macros ; les autres restent sur cet ordinateur."},
 };
 
 const TextEntry kMusicPage[] = {

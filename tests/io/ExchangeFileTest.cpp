@@ -253,7 +253,8 @@ TEST_F(ExchangeFileTest, MacroImportKeepsValidStepsAndCutsTexts) {
     ASSERT_EQ(m_store.ListMacroSteps(macro, steps), 3);
     EXPECT_EQ(steps[0].desc, u"A");
     EXPECT_EQ(steps[1].desc, std::u16string(io::kMaxImportedTextLength, u'd'));
-    EXPECT_EQ(steps[1].delay_time, 70000);
+    EXPECT_EQ(steps[0].delay_time, 1);     // between two steps: at least 1 ms
+    EXPECT_EQ(steps[1].delay_time, 31000); // and at most 31 s
     EXPECT_EQ(steps[2].desc, u"L");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(steps[static_cast<size_t>(i)].record_index, i);
@@ -320,7 +321,7 @@ TEST_F(ExchangeFileTest, MacroRoundTripKeepsStepOrder) {
         step.record_index = i;
         step.type = 2 + i;                    // key pressed, key released, mouse button down, mouse button up
         step.value = step.type >= 4 ? 1 : 65; // left button, or the virtual key of A
-        step.delay_time = 10 * i;
+        step.delay_time = i == 3 ? 0 : 10 * (i + 1); // as a recording stores them: the last waits 0
         step.desc = u"step \"" + base::ToUtf16(std::to_string(i)) + u"\" & more";
         steps.push_back(step);
     }
@@ -330,7 +331,7 @@ TEST_F(ExchangeFileTest, MacroRoundTripKeepsStepOrder) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro>\r\n"
         "<macroinfo name=\"M&lt;1&gt;\" times=\"3\" type=\"2\" delaytime=\"15\"/>\r\n"
         "<macroitems>\r\n"
-        "<item desc=\"step &quot;0&quot; &amp; more\" type=\"2\" value=\"65\" delay_time=\"0\"/>\r\n";
+        "<item desc=\"step &quot;0&quot; &amp; more\" type=\"2\" value=\"65\" delay_time=\"10\"/>\r\n";
     EXPECT_EQ(ReadWholeFile(Path("m.xml")).substr(0, head.size()), head);
 
     std::u16string name;

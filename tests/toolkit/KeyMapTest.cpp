@@ -128,6 +128,32 @@ TEST(KeyMapTest, EveryKeyOfTheLayoutMapsToTheOriginalVirtualKeyAndScanCode) {
     EXPECT_EQ(usages.size(), std::size(kLayout));
 }
 
+// Keys of media, browser and mail buttons and the function keys past F12: no key of the layout,
+// but a macro may record them from another keyboard.
+TEST(KeyMapTest, KeysOnlyMacrosMeetMapToTheirVirtualKeys) {
+    const struct {
+        uint32_t evdev;
+        uint32_t vk;
+        uint32_t scan;
+        bool extended;
+    } cases[] = {
+        {158, 0xA6, 0x6A, true},  {159, 0xA7, 0x69, true},  {173, 0xA8, 0x67, true},
+        {128, 0xA9, 0x68, true},  {217, 0xAA, 0x65, true},  {156, 0xAB, 0x66, true},
+        {172, 0xAC, 0x32, true},  {155, 0xB4, 0x6C, true},  {215, 0xB4, 0x6C, true},
+        {226, 0xB5, 0x6D, true},  {157, 0xB6, 0x6B, true},  {140, 0xB7, 0x21, true},
+        {113, 0xAD, 0x20, true},  {164, 0xB3, 0x22, true},  {183, 0x7C, 0x64, false},
+        {188, 0x81, 0x69, false}, {193, 0x86, 0x6E, false}, {194, 0x87, 0x76, false},
+    };
+    for (const auto& key : cases) {
+        SCOPED_TRACE(key.evdev);
+        KeyInfo info = KeyFromEvdev(key.evdev);
+        EXPECT_EQ(info.vk, key.vk);
+        EXPECT_EQ(info.sidedVk, key.vk);
+        EXPECT_EQ(info.scanCode, key.scan);
+        EXPECT_EQ(info.extended, key.extended);
+    }
+}
+
 TEST(KeyMapTest, UnknownCodesGiveNoKey) {
     for (uint32_t code : {0u, 84u, 240u, 255u, 256u, 0xFFFFFFFFu}) {
         EXPECT_EQ(KeyFromEvdev(code).vk, 0u) << code;

@@ -2,6 +2,7 @@
 
 #include "base/Utf.h"
 #include "toolkit/platform/Backend.h"
+#include "toolkit/platform/KeyHook.h"
 #include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/VirtualKeys.h"
@@ -279,7 +280,7 @@ void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t 
     WindowObject* window = FindWindowObject(target);
     if (key.vk == 0) {
         // A key no virtual key stands for (the ABNT2 slash, the yen key) still types its character.
-        if (down && character && window && TakesInput(window) && !AsyncDown(VK_CONTROL)) {
+        if (down && character && window && TakesInput(window) && !AsyncDown(VK_CONTROL) && !HasKeyHook()) {
             std::u16string units;
             base::AppendUtf16(units, character);
             for (char16_t unit : units) {
@@ -300,6 +301,11 @@ void DeliverKey(WindowObject& topLevel, bool down, const KeyInfo& key, char32_t 
         SetAsyncKey(VK_MENU, AsyncDown(VK_LMENU));
     } else {
         SetAsyncKey(key.vk, down);
+    }
+
+    // A key hook (a recording) takes keys before any window sees them.
+    if (RunKeyHook(key, down, AsyncDown(VK_MENU), CurrentBackend().NowMs())) {
+        return;
     }
     if (!window || !TakesInput(window)) {
         return;

@@ -131,10 +131,35 @@ constexpr Entry kEntries[] = {
     {125, VK_LWIN, VK_LWIN, 0x5B, true},
     {126, VK_RWIN, VK_RWIN, 0x5C, true},
     {127, VK_APPS, VK_APPS, 0x5D, true}, // the menu key
+    {128, VK_BROWSER_STOP, VK_BROWSER_STOP, 0x68, true},
+    {140, VK_LAUNCH_APP2, VK_LAUNCH_APP2, 0x21, true}, // Calculator
+    {155, VK_LAUNCH_MAIL, VK_LAUNCH_MAIL, 0x6C, true},
+    {156, VK_BROWSER_FAVORITES, VK_BROWSER_FAVORITES, 0x66, true},
+    {157, VK_LAUNCH_APP1, VK_LAUNCH_APP1, 0x6B, true}, // My Computer
+    {158, VK_BROWSER_BACK, VK_BROWSER_BACK, 0x6A, true},
+    {159, VK_BROWSER_FORWARD, VK_BROWSER_FORWARD, 0x69, true},
     {163, VK_MEDIA_NEXT_TRACK, VK_MEDIA_NEXT_TRACK, 0x19, true},
     {164, VK_MEDIA_PLAY_PAUSE, VK_MEDIA_PLAY_PAUSE, 0x22, true},
     {165, VK_MEDIA_PREV_TRACK, VK_MEDIA_PREV_TRACK, 0x10, true},
     {166, VK_MEDIA_STOP, VK_MEDIA_STOP, 0x24, true},
+    {172, VK_BROWSER_HOME, VK_BROWSER_HOME, 0x32, true},
+    {173, VK_BROWSER_REFRESH, VK_BROWSER_REFRESH, 0x67, true},
+    // F13 to F24 have scan codes of their own, F24 after a gap.
+    {183, VK_F13, VK_F13, 0x64, false},
+    {184, VK_F13 + 1, VK_F13 + 1, 0x65, false},
+    {185, VK_F13 + 2, VK_F13 + 2, 0x66, false},
+    {186, VK_F13 + 3, VK_F13 + 3, 0x67, false},
+    {187, VK_F13 + 4, VK_F13 + 4, 0x68, false},
+    {188, VK_F13 + 5, VK_F13 + 5, 0x69, false},
+    {189, VK_F13 + 6, VK_F13 + 6, 0x6A, false},
+    {190, VK_F13 + 7, VK_F13 + 7, 0x6B, false},
+    {191, VK_F13 + 8, VK_F13 + 8, 0x6C, false},
+    {192, VK_F13 + 9, VK_F13 + 9, 0x6D, false},
+    {193, VK_F13 + 10, VK_F13 + 10, 0x6E, false},
+    {194, VK_F24, VK_F24, 0x76, false},
+    {215, VK_LAUNCH_MAIL, VK_LAUNCH_MAIL, 0x6C, true}, // the second mail key code
+    {217, VK_BROWSER_SEARCH, VK_BROWSER_SEARCH, 0x65, true},
+    {226, VK_LAUNCH_MEDIA_SELECT, VK_LAUNCH_MEDIA_SELECT, 0x6D, true},
 };
 
 constexpr std::size_t kTableSize = 256;

@@ -45,6 +45,7 @@ constexpr uint32_t VK_F1 = 0x70;
 constexpr uint32_t VK_F4 = 0x73;
 constexpr uint32_t VK_F10 = 0x79;
 constexpr uint32_t VK_F12 = 0x7B;
+constexpr uint32_t VK_F13 = 0x7C;
 constexpr uint32_t VK_F24 = 0x87;
 constexpr uint32_t VK_NUMLOCK = 0x90;
 constexpr uint32_t VK_SCROLL = 0x91;
@@ -61,6 +62,18 @@ constexpr uint32_t VK_MEDIA_NEXT_TRACK = 0xB0;
 constexpr uint32_t VK_MEDIA_PREV_TRACK = 0xB1;
 constexpr uint32_t VK_MEDIA_STOP = 0xB2;
 constexpr uint32_t VK_MEDIA_PLAY_PAUSE = 0xB3;
+// Browser, mail and launch keys: they reach the program only through macro recordings.
+constexpr uint32_t VK_BROWSER_BACK = 0xA6;
+constexpr uint32_t VK_BROWSER_FORWARD = 0xA7;
+constexpr uint32_t VK_BROWSER_REFRESH = 0xA8;
+constexpr uint32_t VK_BROWSER_STOP = 0xA9;
+constexpr uint32_t VK_BROWSER_SEARCH = 0xAA;
+constexpr uint32_t VK_BROWSER_FAVORITES = 0xAB;
+constexpr uint32_t VK_BROWSER_HOME = 0xAC;
+constexpr uint32_t VK_LAUNCH_MAIL = 0xB4;
+constexpr uint32_t VK_LAUNCH_MEDIA_SELECT = 0xB5;
+constexpr uint32_t VK_LAUNCH_APP1 = 0xB6;
+constexpr uint32_t VK_LAUNCH_APP2 = 0xB7;
 constexpr uint32_t VK_OEM_1 = 0xBA;      // ;:
 constexpr uint32_t VK_OEM_PLUS = 0xBB;   // =+
 constexpr uint32_t VK_OEM_COMMA = 0xBC;  // ,<

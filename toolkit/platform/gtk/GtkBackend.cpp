@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "toolkit/platform/Input.h"
+#include "toolkit/platform/KeyHook.h"
 #include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
@@ -175,7 +176,8 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
             return TRUE;
         }
         WindowObject* focus = FindWindowObject(GetFocus());
-        if (focus && focus->inputMethodEnabled && TopLevelOf(focus) == window &&
+        // A key hook sees keys as typed, before an input method could compose them.
+        if (!HasKeyHook() && focus && focus->inputMethodEnabled && TopLevelOf(focus) == window &&
             gtk_im_context_filter_keypress(native->inputMethod, event)) {
             return TRUE;
         }
@@ -254,6 +256,17 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
             DeliverClose(*window);
         }
         return TRUE;
+    });
+}
+
+gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken* event, gpointer) {
+    return Guarded("grab-broken", [&]() -> gboolean {
+        // Only the keyboard grab matters: another program took the keyboard, or our window went
+        // out of view. The pointer capture ends with the button that began it anyway.
+        if (event->keyboard) {
+            NotifyKeyboardGrabEnded();
+        }
+        return FALSE;
     });
 }
 
@@ -392,6 +405,7 @@ public:
         g_signal_connect(widget, "configure-event", G_CALLBACK(OnConfigure), native);
         g_signal_connect(widget, "delete-event", G_CALLBACK(OnDelete), native);
         g_signal_connect(widget, "window-state-event", G_CALLBACK(OnWindowState), native);
+        g_signal_connect(widget, "grab-broken-event", G_CALLBACK(OnGrabBroken), native);
         g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(OnScaleChanged), native);
         native->inputMethod = gtk_im_multicontext_new();
         g_signal_connect(native->inputMethod, "commit", G_CALLBACK(OnCommit), native);
@@ -547,7 +561,25 @@ public:
             return;
         }
         m_pointerCapture = native;
-        RegrabSeat();
+        // While the keyboard is grabbed only the pointer's grab changes: letting go of the keyboard
+        // for a moment would have the server report the focus changes of the meantime (another
+        // client focused during a recording) in the middle of the click that began the capture.
+        if (m_keyboardGrab) {
+            RegrabPointer();
+        } else {
+            RegrabSeat();
+        }
+    }
+
+    void RegrabPointer() {
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_device_ungrab(gdk_seat_get_pointer(seat), GDK_CURRENT_TIME);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (m_pointerCapture && gtk_widget_get_window(m_pointerCapture->widget)) {
+            gdk_seat_grab(seat, gtk_widget_get_window(m_pointerCapture->widget),
+                          GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr);
+        }
     }
 
     bool GrabKeyboard(WindowObject* window) override {

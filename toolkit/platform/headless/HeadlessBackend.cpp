@@ -1,6 +1,7 @@
 #include "toolkit/platform/headless/HeadlessBackend.h"
 
 #include "toolkit/platform/Input.h"
+#include "toolkit/platform/KeyHook.h"
 #include "toolkit/platform/MessageQueue.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/WindowObject.h"
@@ -164,8 +165,19 @@ bool HeadlessBackend::SavePng(HWND hwnd, const std::filesystem::path& path) {
 }
 
 bool HeadlessBackend::GrabKeyboard(WindowObject* window) {
+    if (window && m_grabRefused) {
+        return false;
+    }
     m_grab = window ? window->hwnd : nullptr;
     return true;
+}
+
+void HeadlessBackend::BreakKeyboardGrab() {
+    if (!m_grab) {
+        return;
+    }
+    m_grab = nullptr;
+    NotifyKeyboardGrabEnded();
 }
 
 bool HeadlessBackend::SetClipboardText(const std::u16string& text) {

@@ -58,6 +58,10 @@ public:
 
     int CursorShape() const { return m_cursor; }
     HWND KeyboardGrab() const { return m_grab; }
+    /// Makes later keyboard grabs fail (as on a display that refuses them), or succeed again.
+    void SetKeyboardGrabRefused(bool refused) { m_grabRefused = refused; }
+    /// Another program takes the keyboard: our grab ends and the layer is told.
+    void BreakKeyboardGrab();
     /// How many times a window was handed to the window manager for moving.
     int MoveDrags() const { return m_moveDrags; }
 
@@ -111,6 +115,7 @@ private:
     HWND m_grab = nullptr;
     bool m_numLock = true;
     int m_scale = 1;
+    bool m_grabRefused = false;
     int m_moveDrags = 0;
     bool m_transparency = true;
     std::u16string m_clipboard;

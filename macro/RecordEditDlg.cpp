@@ -1,0 +1,161 @@
+#include "macro/RecordEditDlg.h"
+
+#include "base/Text.h"
+#include "base/Utf.h"
+#include "macro/MacroKeyNames.h"
+#include "model/LanguageTables.h"
+#include "toolkit/controls/MEdit.h"
+#include "toolkit/platform/VirtualKeys.h"
+#include "toolkit/platform/Window.h"
+
+#include <string>
+
+namespace macro {
+
+using namespace tessel;
+
+namespace {
+
+constexpr UINT kClose = 32;
+constexpr UINT kKeyField = 34;
+constexpr UINT kDelayField = 36;
+constexpr UINT kSave = 37;
+
+void SetStem(MControl* control, const std::u16string& stem) {
+    if (auto* font = dynamic_cast<MControlFont*>(control)) {
+        font->SetNormalImage(stem + u"_n.png");
+        font->SetHoverImage(stem + u"_h.png");
+        font->SetDownImage(stem + u"_p.png");
+        font->SetDisableImage(stem + u"_d.png");
+    }
+}
+
+MControlFont* Label(MDialog& dialog, UINT id, const CRect& rect, const std::u16string& text) {
+    auto* label = dynamic_cast<MControlFont*>(dialog.CreateArea(u"MText", id, rect, u"", 1, 1));
+    if (label) {
+        label->SetTitle(text);
+        label->SetTextColor(0xFFFFFFFF);
+        label->SetVAlignment(4);
+        label->SetFontWidth(13); // "Delaytime(ms)" and its translations fit the label column
+    }
+    return label;
+}
+
+MEdit* Field(MDialog& dialog, UINT id, const CRect& rect, int limit) {
+    auto* field = dynamic_cast<MEdit*>(dialog.CreateControl(u"MEdit", id, rect, u"", 1, 1));
+    if (field) {
+        field->SetImage(u"img_macro_edit.png", 1);
+        field->SetTextColor(0xFF38E3ED);
+        field->SetAlignment(1, 4);
+        field->SetLimitText(limit);
+    }
+    return field;
+}
+
+void SetFieldText(MEdit* field, const std::u16string& text) {
+    if (field) {
+        field->SetEditText(text);
+        field->SetTitle(text);
+        field->UpdateControl(1);
+    }
+}
+
+} // namespace
+
+void RecordEditDlg::InitUI(const CRect& client) {
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    GetPaintManager().SetBackColor(0x2E3017, 0x4A4A4A);
+    if (MControlFont* title = Label(*this, 31, CRect{w / 2 - 100, 10, w / 2 + 100, 40}, m_title)) {
+        title->SetAlignment(1, 4);
+        title->SetFontWidth(16);
+    }
+    SetStem(CreateControl(u"CImageButton", kClose, CRect{w - 40, 15, w - 21, 34}, u"", 1, 1),
+            u"sysbtn_close");
+    Label(*this, 33, CRect{25, 60, 135, 107}, model::GetText(252));
+    m_key = Field(*this, kKeyField, CRect{135, 60, 335, 107}, 10);
+    if (m_key) {
+        m_key->EnableCharMessage(0); // the field names the key typed; it takes no text
+        SetFieldText(m_key, m_step.desc);
+    }
+    Label(*this, 35, CRect{25, 110, 135, 157}, model::GetText(253));
+    m_delay = Field(*this, kDelayField, CRect{135, 110, 335, 157}, 5);
+    if (m_delay) {
+        m_delay->SetNumberOnly(1);
+        SetFieldText(m_delay, base::ToUtf16(std::to_string(m_step.delay)));
+    }
+    MControl* save =
+        CreateControl(u"MButton", kSave, CRect{(w - 167) / 2, h - 60, (w - 167) / 2 + 167, h - 6}, u"", 1, 1);
+    SetStem(save, u"btn_appy");
+    if (auto* font = dynamic_cast<MControlFont*>(save)) {
+        font->SetTitle(model::GetText(21));
+        font->SetTextColor(0xFFFFFFFF);
+    }
+}
+
+void RecordEditDlg::Save() {
+    m_capture.End();
+    if (m_delay)
+        m_step.delay = base::ParseLeadingInt(m_delay->GetEditText());
+    DoOK();
+}
+
+LRESULT RecordEditDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
+    if (id == kKeyField && code == NM_EDITBEGIN) {
+        SetFieldText(m_key, u"");
+        m_capture.Begin(nullptr, [this](const RecorderKey& key) {
+            const RecordedKeyName named = NameRecordedKey(NormaliseRecordedKey(key));
+            if (named.code != 0 && !named.name.empty()) {
+                m_step.value = named.code;
+                m_step.desc = named.name;
+                m_step.type = kStepKeyDown;
+                SetFieldText(m_key, named.name);
+            }
+            return true;
+        });
+        return 1;
+    }
+    if (id == kKeyField && code == NM_EDITEND) {
+        m_capture.End();
+        return 1;
+    }
+    if (code != NM_CLICKED)
+        return 0;
+    if (id == kClose) {
+        m_capture.End();
+        DoCancel();
+        return 1;
+    }
+    if (id == kSave) {
+        Save();
+        return 1;
+    }
+    return 0;
+}
+
+BOOL RecordEditDlg::PreTranslateMessage(const MSG* msg) {
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && !m_capture.IsActive()) {
+        DoCancel();
+        return 1;
+    }
+    return MDialog::PreTranslateMessage(msg);
+}
+
+bool ShowRecordEditDlg(HWND owner, RecordedStep& step) {
+    RecordEditDlg dialog;
+    dialog.SetTitleText(model::GetText(251));
+    dialog.SetStep(step);
+    if (!dialog.Create(owner, u"RecordEditDlg", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                       RECT{0, 0, RecordEditDlg::kWidth, RecordEditDlg::kHeight}))
+        return false;
+    dialog.CenterWindow();
+    const UINT result = dialog.ShowModal(SW_SHOWNORMAL);
+    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd()))
+        dialog.DestroyWindow();
+    if (result != IDOK)
+        return false;
+    step = dialog.GetStep();
+    return true;
+}
+
+} // namespace macro
