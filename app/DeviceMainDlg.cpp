@@ -18,6 +18,7 @@
 #include "ui/PageRules.h"
 
 #include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 namespace app {
@@ -210,6 +211,18 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
         RequestEnd(); // the window manager's close ends the program like the close control
         return 0;
+    case WM_PAINT:
+        if (!m_painted) {
+            // For the start-up benchmark: the monotonic time of the first paint.
+            const LRESULT result = MDialog::OnWindowMessage(message, wParam, lParam);
+            m_painted = true;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            base::LogInfo(kLogArea, "first paint at monotonic " +
+                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) + " ms");
+            return result;
+        }
+        break;
     case WM_SIZE:
         if (!m_ending)
             m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);

@@ -202,6 +202,7 @@ private:
     std::map<int, MainPage*> m_pages;
     int m_currentPage = kPageHome;
     bool m_ending = false;
+    bool m_painted = false;
 
     std::mutex m_changesMutex; // guards m_changes, filled by hot-plug threads
     std::deque<std::pair<device::DeviceChange, std::string>> m_changes;

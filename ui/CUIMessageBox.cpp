@@ -2,6 +2,7 @@
 
 #include "model/LanguageTables.h"
 #include "toolkit/controls/MText.h"
+#include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
 #include "ui/ControlHelpers.h"
 
@@ -36,7 +37,7 @@ MControl* MakeButton(ControlMaker& make, int id, const CRect& rect, int textId) 
 
 BOOL CUIMessageBox::OnInitDialog() {
     MDialog::OnInitDialog();
-    SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return 1;
 }
 

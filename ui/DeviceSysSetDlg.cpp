@@ -1,9 +1,11 @@
 #include "ui/DeviceSysSetDlg.h"
 
 #include "base/Log.h"
+#include "base/Utf.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "toolkit/controls/MComboBox.h"
+#include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
 #include "ui/ControlHelpers.h"
 #include "ui/MainFrame.h"
@@ -193,7 +195,7 @@ void DeviceSysSetDlg::ChooseLanguage() {
         return;
     m_host.ChangeLanguage(language);
     ApplyTexts();
-    UpdateControl();
+    GetPaintManager().Invalidate();
 }
 
 void DeviceSysSetDlg::ToggleAutoRun() {

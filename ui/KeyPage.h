@@ -44,6 +44,11 @@ public:
     tessel::MComboBox* GetProfileList() const { return m_profiles; }
     int GetCurrentKey() const { return m_currentKey; }
     const KeyCapture& GetCapture() const { return m_capture; }
+    tessel::MComboBox* GetTypeList() const { return m_types; }
+    tessel::MEdit* GetSingleBox() const { return m_single; }
+    tessel::MEdit* GetCombinationBox() const { return m_combination; }
+    tessel::MEdit* GetTextBox() const { return m_text; }
+    tessel::MControl* GetLayerButton(int layer) const { return layer ? m_layerFn : m_layerStandard; }
 
     // The operations behind the controls, public for the tests.
     void SelectKey(int keyCode);

@@ -2,6 +2,7 @@
 
 #include "model/LanguageTables.h"
 #include "toolkit/controls/MEdit.h"
+#include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
 #include "ui/ControlHelpers.h"
 

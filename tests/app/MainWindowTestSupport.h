@@ -107,7 +107,7 @@ protected:
             keyboard, m_deviceClock, desktop, folder.Folder(), u"3F51", u"5A09", nullptr,
             [this](tessel::HWND, const std::u16string& text, const std::u16string&, app::MessageBoxKind) {
                 messages.push_back(base::ToUtf8(text));
-                return 1;
+                return messageAnswer;
             },
             settingsPath, workerMode});
         keyboard.SetDeviceChangeCallback([this](device::DeviceChange change, const std::string& name) {
@@ -135,6 +135,7 @@ protected:
     device::sim::SimKeyboard keyboard;
     RecordingDesktop desktop;
     std::vector<std::string> messages;
+    int messageAnswer = 1; ///< what the message boxes answer
     std::string settingsPath;
     app::DeviceMainDlg::WorkerMode workerMode;
     app::DeviceMainDlg::WindowStart windowStart = app::DeviceMainDlg::WindowStart::Shown;

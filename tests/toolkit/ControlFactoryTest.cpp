@@ -64,12 +64,9 @@ constexpr Row kTable[] = {
     {u"CTabCtrlEx", true, true, false, One},
 };
 
-// Classes not built yet: the buttons and the keyboard control. Each is checked like the others
-// once it registers.
+// Classes not built yet. Each is checked like the others once it registers.
 const std::set<std::u16string> kPending = {
-    u"MButton",      u"CImageButton", u"CTextButton",   u"CCheckButton", u"CRadioButton", u"CSelectButton",
-    u"CColorButton", u"CSpinButton",  u"CSwitchButton", u"CHelpButton",  u"MRichEdit",    u"MEditEx",
-    u"MListBox",     u"KeyboardCtrl", u"MButton2",      u"LayerButton",
+    u"CSpinButton", u"MRichEdit", u"MEditEx", u"MListBox",
 };
 
 class ControlFactoryTest : public ControlsTest {

@@ -133,6 +133,16 @@ void ControlProperties::SetInts(std::string_view key, const std::vector<int64_t>
     SetRaw(key, json + "]");
 }
 
+void ControlProperties::SetObjects(std::string_view key, const std::vector<ControlProperties>& values) {
+    std::string json = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        json += i ? ", {" : "{";
+        values[i].AppendJson(json);
+        json += "}";
+    }
+    SetRaw(key, json + "]");
+}
+
 const std::string* ControlProperties::Find(std::string_view key) const {
     for (const auto& [name, value] : m_entries)
         if (name == key)

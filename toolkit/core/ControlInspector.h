@@ -24,6 +24,8 @@ public:
     void SetRect(std::string_view key, const RECT& rect);
     void SetTexts(std::string_view key, const std::vector<std::u16string>& values);
     void SetInts(std::string_view key, const std::vector<int64_t>& values);
+    /// An array of objects, each with the pairs of one ControlProperties.
+    void SetObjects(std::string_view key, const std::vector<ControlProperties>& values);
 
     /// The JSON text of a key's value; null when the key is not set.
     const std::string* Find(std::string_view key) const;

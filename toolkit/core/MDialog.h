@@ -136,6 +136,13 @@ public:
         m_pm.SetProgress(percent, text, rect);
     }
     void SetMessageOffset(int offset) { m_messageOffset = offset; }
+    /// The window's balloon (see PaintManager::SetAirBladderMsg); it opens below the anchor unless
+    /// a mode says otherwise.
+    int SetAirBladderMsg(const std::u16string& text, POINT anchor, int type,
+                         int mode = AIRBLADDER_MODE_BELOW) {
+        return m_pm.SetAirBladderMsg(text, anchor, type, mode);
+    }
+    int ShowAirBladder(BOOL show, UINT ownerCode) { return m_pm.ShowAirBladder(show, ownerCode); }
 
     /// Makes the drop shadow (owned by the paint manager) and shows it when `show`.
     MShadow* CreateShadow(BOOL show) { return m_pm.CreateShadow(show); }

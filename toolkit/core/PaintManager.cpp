@@ -4,6 +4,7 @@
 #include "toolkit/core/MControlFont.h"
 #include "toolkit/core/MRender.h"
 #include "toolkit/core/Manager.h"
+#include "toolkit/keyboard/MAirBladder.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Tooltip.h"
 #include "toolkit/platform/Window.h"
@@ -65,6 +66,8 @@ void PaintManager::DestroyData() {
     m_inspector.Forget(*this);
     ClearAllControls();
     m_shadow.reset();
+    m_airBladder.reset();
+    m_airBladderOwner = 0;
     m_images.ClearImgResInfo();
     m_fonts.ClearTempFont();
     m_initialised = 0;
@@ -717,6 +720,36 @@ void PaintManager::ClearControls() {
 void PaintManager::ClearAllControls() {
     ClearAreaControls();
     ClearControls();
+}
+
+int PaintManager::SetAirBladderMsg(const std::u16string& text, POINT anchor, int type, int mode) {
+    if (!m_hwnd || !IsWindow(m_hwnd))
+        return 0;
+    if (!m_airBladder) {
+        auto balloon = std::make_unique<MAirBladder>();
+        if (!balloon->Create(m_hwnd, u"AirBladder Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                             WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RECT{}))
+            return 0;
+        balloon->LoadBKImage(u"img_tip_bk.png");
+        balloon->LoadArrowLImage(u"img_tip_arrow_left.png");
+        balloon->LoadArrowRImage(u"img_tip_arrow_right.png");
+        balloon->LoadArrowTImage(u"img_tip_arrow_top.png");
+        m_airBladder = std::move(balloon);
+    }
+    return m_airBladder->SetAirBladderMsg(text, anchor, type, mode);
+}
+
+int PaintManager::ShowAirBladder(BOOL show, UINT ownerCode) {
+    if (!m_airBladder)
+        return 0;
+    if (ownerCode != 0) {
+        if (show)
+            m_airBladderOwner = ownerCode;
+        else if (ownerCode != m_airBladderOwner)
+            return 0;
+    }
+    m_airBladder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    return 1;
 }
 
 } // namespace tessel

@@ -16,6 +16,19 @@
 namespace tessel {
 
 class MWindow;
+class MAirBladder;
+
+/// How a window balloon goes away: AIRBLADDER_TYPE_STAY stays until it is hidden, every other
+/// type hides itself after a while.
+enum AIRBLADDER_TYPE : int { AIRBLADDER_TYPE_NORMAL = 0, AIRBLADDER_TYPE_STAY = 4 };
+/// On which side of its anchor a window balloon opens.
+enum AIRBLADDER_MODE : int {
+    AIRBLADDER_MODE_RIGHT = 1,     ///< right of the anchor, centred on it vertically
+    AIRBLADDER_MODE_LEFT = 2,      ///< left of the anchor
+    AIRBLADDER_MODE_BELOW = 3,     ///< below the anchor
+    AIRBLADDER_MODE_ABOVE = 4,     ///< above the anchor, centred on it
+    AIRBLADDER_MODE_RIGHT_TOP = 5, ///< right of the anchor, from just above it; stays on focus loss
+};
 
 /// How the background image is drawn: at its own size at (0, 0), or as a nine-grid frame over
 /// the client area with the back border as corner size.
@@ -170,6 +183,16 @@ public:
     /// The shadow, null before CreateShadow; owned by the manager.
     MShadow* GetShadow() const { return m_shadow.get(); }
 
+    // Balloon.
+    /// Sets the window's balloon text, anchor (screen coordinates), type and mode, making the
+    /// balloon on first use (a pop-up owned by the window). 0 without a window, else 1.
+    int SetAirBladderMsg(const std::u16string& text, POINT anchor, int type, int mode);
+    /// Shows or hides the balloon; 0 without one. With a nonzero owner code, showing records the
+    /// code and hiding happens only for the recorded code (else 0).
+    int ShowAirBladder(BOOL show, UINT ownerCode);
+    /// The balloon, null before the first SetAirBladderMsg; owned by the manager.
+    MAirBladder* GetAirBladder() const { return m_airBladder.get(); }
+
     // Lists.
     /// The window factory: makes a control of a class the window factory accepts, attaches it
     /// and appends it to the control list, with `parent` as owner of its notifications. Null for
@@ -289,6 +312,8 @@ private:
     std::unique_ptr<MShadow> m_shadow;
     std::recursive_mutex m_timerLock;
     ControlInspector m_inspector;
+    std::unique_ptr<MAirBladder> m_airBladder;
+    UINT m_airBladderOwner = 0;
 };
 
 } // namespace tessel

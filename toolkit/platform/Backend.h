@@ -89,6 +89,8 @@ public:
     virtual RECT WorkArea(const RECT& near) const = 0;
     /// Device pixels per layout pixel of the window's monitor.
     virtual int ScaleFactor(const WindowObject& window) const = 0;
+    /// Whether layered windows show the per-pixel alpha of their pictures (a compositor runs).
+    virtual bool ShowsTransparency() const { return true; }
 
     virtual bool SetClipboardText(const std::u16string& text) = 0;
     virtual std::u16string GetClipboardText() = 0;

@@ -732,6 +732,10 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return BringWindowToTop(hwnd);
 }
 
+BOOL IsCompositionEnabled() {
+    return CurrentBackend().ShowsTransparency() ? 1 : 0;
+}
+
 RECT GetWorkArea(HWND nearWindow) {
     RECT near{};
     GetWindowRect(nearWindow, &near);

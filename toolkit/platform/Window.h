@@ -90,6 +90,9 @@ TESSEL_EXPORT BOOL SetForegroundWindow(HWND hwnd);
 TESSEL_EXPORT BOOL BringWindowToTop(HWND hwnd);
 /// The work area (screen minus panels) of the monitor nearest the window, or of the primary one.
 TESSEL_EXPORT RECT GetWorkArea(HWND nearWindow);
+/// Whether a WS_EX_LAYERED window shows the per-pixel alpha of its picture: true where a
+/// compositor runs. Without one, transparent pixels are not shown as such.
+TESSEL_EXPORT BOOL IsCompositionEnabled();
 
 // Text, data and appearance.
 

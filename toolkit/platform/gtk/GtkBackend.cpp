@@ -607,6 +607,11 @@ public:
         return POINT{x, y};
     }
 
+    bool ShowsTransparency() const override {
+        GdkScreen* screen = gdk_screen_get_default();
+        return screen && gdk_screen_is_composited(screen) && gdk_screen_get_rgba_visual(screen);
+    }
+
     RECT WorkArea(const RECT& near) const override {
         GdkDisplay* display = gdk_display_get_default();
         GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, near.left + near.Width() / 2,

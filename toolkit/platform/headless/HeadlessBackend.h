@@ -81,6 +81,9 @@ public:
     }
     RECT WorkArea(const RECT&) const override { return m_workArea; }
     int ScaleFactor(const WindowObject&) const override { return 1; }
+    /// Whether the virtual screen acts as if a compositor ran (true by default).
+    void SetTransparency(bool on) { m_transparency = on; }
+    bool ShowsTransparency() const override { return m_transparency; }
     bool SetClipboardText(const std::u16string& text) override;
     std::u16string GetClipboardText() override { return m_clipboard; }
     bool RunFileDialog(const FileDialogRequest& request, std::u16string& result) override;
@@ -100,6 +103,7 @@ private:
     int m_cursor = 32512;
     HWND m_grab = nullptr;
     int m_moveDrags = 0;
+    bool m_transparency = true;
     std::u16string m_clipboard;
     std::function<bool(const FileDialogRequest&, std::u16string&)> m_answerer;
 };
