@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "base/Utf.h"
 #include "device/HotplugMonitor.h"
+#include "lighting/LightCatalogue.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -219,7 +220,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             base::LogInfo(kLogArea, "first paint at monotonic " +
-                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) + " ms");
+                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
+                                        " ms");
             return result;
         }
         break;
@@ -477,6 +479,9 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshLightModes() {
+    // Seeded here, on the worker, so that a settings task queued before the page shows the list
+    // already sends the stored current mode.
+    lighting::SeedLightModes(m_store);
     PostPageRefresh(PageRefresh::LightModes);
 }
 
