@@ -1,6 +1,7 @@
 #include "ui/BasicPage.h"
 
 #include "model/LanguageTables.h"
+#include "music/MusicPageControls.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
@@ -186,6 +187,39 @@ void MacroPage::ClearStepSettings() {
     for (MControl* list : {m_command, m_mouse})
         if (auto* combo = dynamic_cast<MComboBox*>(list))
             combo->SetCurSel(combo->GetItemCount() > 0 ? 0 : -1);
+}
+
+MusicPage::MusicPage(MTabLayout* container) : BasicPage(container) {}
+
+MusicPage::~MusicPage() = default;
+
+void MusicPage::AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config) {
+    music::Visualizer* visualizer = host.GetMusicVisualizer();
+    if (!m_container || !visualizer)
+        return;
+    m_handlers = std::make_unique<music::MusicPageControls>(*m_container, host.GetStore(), *visualizer,
+                                                            config.GetInt(model::config::kMusicAmplitude));
+}
+
+LRESULT MusicPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (!m_handlers)
+        return 0;
+    return m_handlers->GetController().OnControlMessage(int(id), int(code), intptr_t(wParam), lParam) ? 1 : 0;
+}
+
+void MusicPage::OnEnter() {
+    if (m_handlers)
+        m_handlers->GetController().LoadLayer();
+}
+
+void MusicPage::ApplyTexts() {
+    if (m_handlers)
+        m_handlers->GetController().FillLists();
+}
+
+void MusicPage::OnMusicColors(const std::vector<device::KeyColorValue>& colors) {
+    if (m_handlers)
+        m_handlers->GetController().ShowKeyColors(colors);
 }
 
 void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {

@@ -4,6 +4,12 @@
 #include "model/ConfigIni.h"
 #include "ui/ControlHelpers.h"
 
+#include <memory>
+#include <vector>
+
+namespace music {
+class MusicPageControls;
+}
 namespace tessel {
 class MTabLayout;
 }
@@ -55,13 +61,23 @@ private:
 /// The MUSIC page (43): controls only; the music page gives it its behaviour.
 class MusicPage : public BasicPage {
 public:
-    using BasicPage::BasicPage;
+    explicit MusicPage(tessel::MTabLayout* container);
+    ~MusicPage() override;
     void Create(const model::ConfigIni& config, TextBinder& texts);
+    /// Gives the controls their behaviour: the lists, the sliders and the music colours, over the
+    /// host's store and analyser (nothing without an analyser).
+    void AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config);
+    tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
+                                     tessel::LPARAM lParam) override;
+    void OnEnter() override;
+    void ApplyTexts() override;
+    void OnMusicColors(const std::vector<device::KeyColorValue>& colors) override;
     /// The music page's own keyboard drawing (id 64, the id of the key page's drawing).
     tessel::MControl* GetKeyboard() const { return m_keyboard; }
 
 private:
     tessel::MControl* m_keyboard = nullptr;
+    std::unique_ptr<music::MusicPageControls> m_handlers;
 };
 
 } // namespace ui

@@ -29,6 +29,7 @@ void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
     m_macro->Create(m_texts);
     m_music = std::make_unique<MusicPage>(m_frame.GetPage(43));
     m_music->Create(config, m_texts);
+    m_music->AttachHandlers(m_host, config);
     m_setting = std::make_unique<SettingPage>(m_frame.GetPage(44), m_host);
     m_setting->Create(m_texts);
     m_setting->SetMacroPage(m_macro.get());
