@@ -55,4 +55,9 @@ size_t DeviceTaskQueue::GetSize() const {
     return m_tasks.size();
 }
 
+std::vector<DeviceTask> DeviceTaskQueue::GetWaiting() const {
+    std::lock_guard lock(m_mutex);
+    return {m_tasks.begin(), m_tasks.end()};
+}
+
 } // namespace app

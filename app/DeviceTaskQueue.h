@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -43,6 +44,8 @@ public:
     std::optional<DeviceTask> TakeFirst();
     bool IsEmpty() const;
     size_t GetSize() const;
+    /// A copy of the waiting tasks, first first.
+    std::vector<DeviceTask> GetWaiting() const;
 
 private:
     const Coalescing m_coalescing;

@@ -2,6 +2,8 @@
 
 #include "model/LanguageTables.h"
 #include "music/MusicPageControls.h"
+#include "toolkit/controls/CCheckButton.h"
+#include "toolkit/controls/CColorButton.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
@@ -68,15 +70,26 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
         if (MControlFont* font = AsFont(label))
             font->SetTitle(names[i]);
         MControl* field = make.Control(u"MEdit", 96 + i, RectOf(490, 600 + 45 * i, 64, 32));
-        SetImage(field, u"img_edit.png");
+        SetAllStateImages(field, u"img_edit.png");
         if (MControlFont* font = AsFont(field)) {
             font->SetTextColor(0xFFFFFFFF);
             font->SetFontWidth(15);
             font->SetAlignment(1);
         }
     }
-    for (int i = 0; i < 16; ++i)
-        make.Control(u"CColorButton", 101 + i, RectOf(590 + (i % 8) * 30, 620 + (i / 8) * 34, 24, 24));
+    // The preset colours as red, green, blue.
+    static constexpr uint32_t kPresets[16] = {0xFF0000, 0xFF00FC, 0x7E00FF, 0x1800FF, 0x0089FD, 0x00FCFF,
+                                              0x00FF90, 0x00FF00, 0xB4FF00, 0xFFF600, 0xFFA800, 0xEA5413,
+                                              0xFFFFFF, 0x000000, 0xFF9800, 0x00B7C3};
+    for (int i = 0; i < 16; ++i) {
+        auto* preset = dynamic_cast<CColorButton*>(
+            make.Control(u"CColorButton", 101 + i, RectOf(590 + (i % 8) * 30, 620 + (i / 8) * 34, 24, 24)));
+        if (!preset)
+            continue;
+        const uint32_t rgb = kPresets[i];
+        preset->SetColor((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16); // as COLORREF
+        preset->SetGroupName(u"IDC_LIGHT_STC_DEFAULTCOLOR");
+    }
 
     Label(make, texts, 117, RectOf(860, 580, 150, 30), 57);
     MControl* brightness = make.Control(u"MSlider", 118, RectOf(850, 608, 300, 29));
@@ -100,6 +113,8 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
         MControl* button = make.Control(u"CRadioButton", 122 + i, RectOf(x, 709, 28, 28), i < 2);
         const std::u16string stem = stems[i];
         SetStateImages(button, stem + u"_p.png", stem + u"_n.png", stem + u"_n.png", stem + u"_d.png");
+        if (auto* radio = dynamic_cast<CRadioButton*>(button))
+            radio->SetGroupName(u"GROUP_LIGHT_DIRECTION");
     }
 }
 
@@ -149,19 +164,19 @@ void MacroPage::Create(TextBinder& texts) {
     SetImage(settingsBackground, u"img_pic_config_bkg.png");
     Label(make, texts, 146, RectOf(890, 235, 220, 30), 211);
     m_delay = make.Control(u"MEdit", 147, RectOf(890, 270, 200, 40));
-    SetImage(m_delay, u"img_macro_edit.png");
+    SetAllStateImages(m_delay, u"img_macro_edit.png");
     Label(make, texts, 148, RectOf(890, 325, 220, 30), 212);
     m_command = make.Control(u"MComboBox2", 149, RectOf(890, 360, 182, 36));
-    SetImage(m_command, u"img_macro_combox.png");
+    SetAllStateImages(m_command, u"img_macro_combox.png");
     if (auto* combo = dynamic_cast<MComboBox*>(m_command)) {
         combo->AddItem(model::GetText(216), 1);
         combo->SetCurSel(0);
     }
     Label(make, texts, 150, RectOf(890, 410, 220, 30), 215);
     m_key = make.Control(u"MEdit", 151, RectOf(890, 445, 200, 40));
-    SetImage(m_key, u"img_macro_edit.png");
+    SetAllStateImages(m_key, u"img_macro_edit.png");
     m_mouse = make.Control(u"MComboBox2", 152, RectOf(890, 445, 182, 36), false);
-    SetImage(m_mouse, u"img_macro_combox.png");
+    SetAllStateImages(m_mouse, u"img_macro_combox.png");
     if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
         const int buttons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
         for (const auto& button : buttons)

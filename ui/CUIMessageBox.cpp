@@ -25,8 +25,8 @@ bool IsOwnKeyMessage(const MSG* msg, HWND hwnd, UINT key) {
 
 MControl* MakeButton(ControlMaker& make, int id, const CRect& rect, int textId) {
     MControl* button = make.Control(u"MButton", id, rect);
+    SetAllStateImages(button, u"btn_button.png");
     if (MControlFont* font = AsFont(button)) {
-        font->SetImage(u"btn_button.png", 1);
         font->SetTitle(model::GetText(textId));
         font->SetTextColor(kTextColor);
     }
@@ -44,6 +44,7 @@ BOOL CUIMessageBox::OnInitDialog() {
 void CUIMessageBox::InitUI(const CRect& client) {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
+    GetPaintManager().SetBackColor(0x201E1E, 0x484444);
     ControlMaker make(*this);
     if (MControlFont* caption = AsFont(make.Area(u"MText", 31, CRect{20, 10, w - 20, 40}))) {
         caption->SetTitle(m_caption);

@@ -37,6 +37,10 @@ void SetImageStem(tessel::MControl* control, const std::u16string& stem);
 /// Gives the control the four state images by name.
 void SetStateImages(tessel::MControl* control, const std::u16string& normal, const std::u16string& hover,
                     const std::u16string& down, const std::u16string& disabled);
+/// Gives the control one image for all four states (a nine-grid frame that stretches).
+inline void SetAllStateImages(tessel::MControl* control, const std::u16string& file) {
+    SetStateImages(control, file, file, file, file);
+}
 /// Gives the control its strip image.
 void SetImage(tessel::MControl* control, const std::u16string& file, int frames = 1);
 

@@ -61,6 +61,8 @@ std::vector<LanguageChoice> OfferedLanguages(const model::ConfigIni& config) {
 }
 
 void DeviceSysSetDlg::InitUI(const CRect& client) {
+    // The window's own face: the main window's dark grey inside a lighter line.
+    GetPaintManager().SetBackColor(0x201E1E, 0x484444);
     ControlMaker make(*this);
     const CRect none{0, 0, 0, 0};
     m_title = make.Area(u"MText", 31, none);
@@ -89,10 +91,9 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
         list->SelectData(model::GetCurrentLanguage());
     }
     m_update = make.Control(u"MButton", 37, none);
-    if (MControlFont* font = AsFont(m_update)) {
-        font->SetImage(u"btn_button.png", 1);
+    SetAllStateImages(m_update, u"btn_button.png");
+    if (MControlFont* font = AsFont(m_update))
         font->SetTextColor(0xFFFFFFFF);
-    }
     m_autoRun = make.Control(u"CCheckButton", 36, none);
     SetStateImages(m_autoRun, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                    u"btn_checkbox.png");
@@ -116,6 +117,7 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
     if (MControlFont* font = AsFont(m_notice)) {
         font->SetTitle(m_config.GetText(model::config::kCopyright));
         font->SetTextColor(0xFF808080);
+        font->SetFontWidth(12); // the whole notice fits the line it is given
         font->SetAlignment(1, 4);
     }
     ApplyTexts();

@@ -1,15 +1,17 @@
 #include "ui/KeyPage.h"
 
 #include "base/Log.h"
+#include "base/Utf.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
-#include "toolkit/platform/Window.h"
+#include "toolkit/controls/MButton.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
 #include "toolkit/keyboard/KeyboardCtrl.h"
+#include "toolkit/platform/Window.h"
 #include "ui/MainFrame.h"
 #include "ui/NameEditDlg.h"
 #include "ui/ProfileFiles.h"
@@ -58,7 +60,7 @@ MComboBox* Combo(ControlMaker& make, int id, const CRect& rect, bool visible) {
 MEdit* Field(ControlMaker& make, int id, const CRect& rect, bool visible) {
     auto* edit = dynamic_cast<MEdit*>(make.Control(u"MEdit", id, rect, visible));
     if (edit) {
-        edit->SetImage(u"img_macro_edit.png", 1);
+        SetAllStateImages(edit, u"img_macro_edit.png");
         edit->SetTextColor(0xFFFFFFFF);
         edit->SetFontWidth(15);
         edit->SetVAlignment(4);

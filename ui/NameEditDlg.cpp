@@ -37,6 +37,7 @@ void NameEditDlg::InitUI(const CRect& client) {
     SetImageStem(close, u"sysbtn_close");
     if (MControlFont* label = AsFont(make.Area(u"MText", 34, CRect{25, 60, 75, 107}))) {
         label->SetTitle(model::GetText(29));
+        label->SetFontWidth(13); // "Name:" has 50 pixels
         label->SetTextColor(0xFFFFFFFF);
         label->SetVAlignment(4);
     }

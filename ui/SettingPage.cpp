@@ -43,10 +43,9 @@ void SettingPage::Create(TextBinder& texts) {
     }
     SetImage(make.Control(u"MPicture", 165, CRect{35, 568, 1165, 758}), u"img_config_area.png");
     MControl* reset = make.Control(u"MButton", 166, RectOf(80, 600, 220, 36));
-    if (MControlFont* font = AsFont(reset)) {
-        font->SetImage(u"btn_button.png", 1);
+    SetAllStateImages(reset, u"btn_button.png");
+    if (MControlFont* font = AsFont(reset))
         font->SetTextColor(0xFFFFFFFF);
-    }
     texts.Title(reset, 370);
     MControl* caption = make.Control(u"MText", 167, RectOf(420, 590, 400, 30));
     if (MControlFont* font = AsFont(caption)) {

@@ -38,6 +38,8 @@ def shoot(session, out, prefix):
     session.screenshot(os.path.join(out, "%s-settings.png" % prefix), "DeviceSysSetDlg")
     session.click(32, "DeviceSysSetDlg")
     session.wait_gone("DeviceSysSetDlg")
+    session.tab(41)
+    session.click(60)
     session.click(67)
     session.wait_window("NameEditDlg")
     settle()

@@ -37,20 +37,23 @@ public:
         }
     }
 
-    // Clicks the middle of a control of the dialog.
-    static void ClickControl(MDialog& dialog, UINT id) {
+    // Clicks the middle of a control of the dialog; the click waits for the modal loop unless
+    // pumped here (what ends a dialog must be left to its loop).
+    static void ClickControl(MDialog& dialog, UINT id, bool pump = false) {
         MControl* control = dialog.GetControl(id);
         ASSERT_NE(control, nullptr) << id;
         const CRect rect = control->GetRect();
         POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         ClientToScreen(dialog.GetSafeHwnd(), &point);
         Screen().Click(point.x, point.y);
-        Pump(dialog);
+        if (pump)
+            Pump(dialog);
     }
 
     template <class Dialog>
     static UINT Run(Dialog& dialog, int width, int height, const std::function<void()>& act) {
-        EXPECT_TRUE(dialog.Create(nullptr, u"test", WS_POPUP | WS_VISIBLE, 0, RECT{200, 200, 200 + width, 200 + height}));
+        EXPECT_TRUE(dialog.Create(nullptr, u"test", WS_POPUP | WS_VISIBLE, 0,
+                                  RECT{200, 200, 200 + width, 200 + height}));
         ShowWindow(dialog.GetSafeHwnd(), SW_SHOW);
         Pump(dialog);
         act();
@@ -69,27 +72,30 @@ struct BoxCase {
 class MessageBoxAnswers : public DialogsTest, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MessageBoxAnswers, Answer) {
-    ui::CUIMessageBox box(u"This operation will clear all saved data, do you want to continue?", u"Restore Factory",
-                          GetParam().kind);
-    const UINT result = Run(box, ui::CUIMessageBox::kWidth, ui::CUIMessageBox::kHeight, [&] { GetParam().act(box); });
+    ui::CUIMessageBox box(u"This operation will clear all saved data, do you want to continue?",
+                          u"Restore Factory", GetParam().kind);
+    const UINT result =
+        Run(box, ui::CUIMessageBox::kWidth, ui::CUIMessageBox::kHeight, [&] { GetParam().act(box); });
     EXPECT_EQ(ui::MessageBoxAnswer(result), GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageBoxAnswers,
-    testing::Values(BoxCase{"Ok", 0, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
-                    BoxCase{"Yes", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
-                    BoxCase{"No", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 34); }, 2},
-                    BoxCase{"Close", 4, [](ui::CUIMessageBox& b) { DialogsTest::Screen().RequestClose(b.GetSafeHwnd()); }, 2},
-                    BoxCase{"Escape", 4, [](ui::CUIMessageBox&) { DialogsTest::Screen().Tap(kEvdevEscape); }, 2},
-                    BoxCase{"EnterIsNoYes", 4,
-                            [](ui::CUIMessageBox& b) {
-                                DialogsTest::Screen().Tap(kEvdevEnter);
-                                b.DoCancel();
-                            },
-                            2},
-                    BoxCase{"EnterIsOk", 0, [](ui::CUIMessageBox&) { DialogsTest::Screen().Tap(kEvdevEnter); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(
+        BoxCase{"Ok", 0, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
+        BoxCase{"Yes", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
+        BoxCase{"No", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 34); }, 2},
+        BoxCase{"Close", 4, [](ui::CUIMessageBox& b) { DialogsTest::Screen().RequestClose(b.GetSafeHwnd()); },
+                2},
+        BoxCase{"Escape", 4, [](ui::CUIMessageBox&) { DialogsTest::Screen().Tap(kEvdevEscape); }, 2},
+        BoxCase{"EnterIsNoYes", 4,
+                [](ui::CUIMessageBox& b) {
+                    DialogsTest::Screen().Tap(kEvdevEnter);
+                    b.DoCancel();
+                },
+                2},
+        BoxCase{"EnterIsOk", 0, [](ui::CUIMessageBox&) { DialogsTest::Screen().Tap(kEvdevEnter); }, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogsTest, TheMessageHoldsThreeLines) {
     ui::CUIMessageBox box(u"one\ntwo\nthree", u"caption", 0);
@@ -112,12 +118,13 @@ struct NameCase {
 };
 
 void TypeIntoField(ui::NameEditDlg& dialog, int count) {
-    DialogsTest::ClickControl(dialog, 35);
+    DialogsTest::ClickControl(dialog, 35, true);
     auto* field = dynamic_cast<MEdit*>(dialog.GetControl(35));
     ASSERT_TRUE(field && field->GetEditHwnd());
     SetWindowTextW(field->GetEditHwnd(), u"");
     for (int i = 0; i < count; ++i)
         DialogsTest::Screen().Tap(kEvdevA, U'a');
+    DialogsTest::Pump(dialog);
 }
 
 class NameDialogAnswers : public DialogsTest, public testing::WithParamInterface<NameCase> {};
@@ -126,33 +133,32 @@ TEST_P(NameDialogAnswers, Answer) {
     ui::NameEditDlg dialog;
     dialog.SetTitleText(u"Edit Profile");
     dialog.SetName(GetParam().initial);
-    const UINT result = Run(dialog, ui::NameEditDlg::kWidth, ui::NameEditDlg::kHeight, [&] {
-        GetParam().act(dialog);
-        Pump(dialog);
-    });
+    const UINT result =
+        Run(dialog, ui::NameEditDlg::kWidth, ui::NameEditDlg::kHeight, [&] { GetParam().act(dialog); });
     EXPECT_EQ(result, GetParam().result);
-    if (result == 1)
+    if (result == 1) {
         EXPECT_EQ(dialog.GetName(), GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameDialogAnswers,
-    testing::Values(NameCase{"SaveEmpty", u"", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 36); }, 1, u""},
-                    NameCase{"ThirtyOneTypedKeepThirty", u"",
-                             [](ui::NameEditDlg& d) {
-                                 TypeIntoField(d, 31);
-                                 DialogsTest::Pump(d);
-                                 DialogsTest::ClickControl(d, 36);
-                             },
-                             1, std::u16string(30, u'a')},
-                    NameCase{"EnterSaves", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEnter); }, 1,
-                             u"Games"},
-                    NameCase{"EscapeCancels", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEscape); },
-                             2, u""},
-                    NameCase{"CloseButtonCancels", u"Games", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 33); },
-                             2, u""},
-                    NameCase{"WindowManagerCloses", u"Games",
-                             [](ui::NameEditDlg& d) { DialogsTest::Screen().RequestClose(d.GetSafeHwnd()); }, 0, u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(
+        NameCase{"SaveEmpty", u"", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 36); }, 1, u""},
+        NameCase{"ThirtyOneTypedKeepThirty", u"",
+                 [](ui::NameEditDlg& d) {
+                     TypeIntoField(d, 31);
+                     DialogsTest::ClickControl(d, 36);
+                 },
+                 1, std::u16string(30, u'a')},
+        NameCase{"EnterSaves", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEnter); }, 1,
+                 u"Games"},
+        NameCase{"EscapeCancels", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEscape); },
+                 2, u""},
+        NameCase{"CloseButtonCancels", u"Games", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 33); },
+                 2, u""},
+        NameCase{"WindowManagerCloses", u"Games",
+                 [](ui::NameEditDlg& d) { DialogsTest::Screen().RequestClose(d.GetSafeHwnd()); }, 0, u""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -88,12 +88,10 @@ protected:
             return std::nullopt;
         return row;
     }
-    // How many of the waiting tasks are this one; the queue is emptied.
+    // How many of the waiting tasks are this one.
     size_t Queued(DeviceTask task) {
-        size_t count = 0;
-        while (const std::optional<DeviceTask> queued = window->GetWorker().GetQueue().TakeFirst())
-            count += *queued == task;
-        return count;
+        const std::vector<DeviceTask> waiting = window->GetWorker().GetQueue().GetWaiting();
+        return size_t(std::count(waiting.begin(), waiting.end(), task));
     }
 };
 
@@ -392,7 +390,8 @@ TEST_F(MainWindowPagesTest, AnAutoRunThatCannotBeWrittenIsUntickedAndTold) {
 }
 
 TEST_F(MainWindowPagesTest, TheSettingsDialogOffersTheLanguagesOfConfigIni) {
-    const auto offered = ui::OfferedLanguages(model::ConfigIni::FromBytes("[TEXT]\nLAN_ENGLISH=1\nLAN_FRENCH=1\nLAN_THAI=0\n"));
+    const auto offered = ui::OfferedLanguages(
+        model::ConfigIni::FromBytes("[TEXT]\nLAN_ENGLISH=1\nLAN_FRENCH=1\nLAN_THAI=0\n"));
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].languageId, model::kLanguageEnglish);
     EXPECT_EQ(offered[1].languageId, model::kLanguageFrench);
