@@ -162,8 +162,13 @@ class Session:
     def close(self):
         self.stop()
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            # Terminated, not killed: Xvfb removes its lock file and socket only when it can.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
 
