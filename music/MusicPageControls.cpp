@@ -70,8 +70,13 @@ int MusicPageControls::GetSliderValue(int id) const {
 void MusicPageControls::ShowKeyColors(const std::vector<device::KeyColorValue>& colors) {
     if (!m_keyboard)
         return;
+    // A steady sound gives the same colours frame after frame; the drawing is rebuilt only when
+    // a key's colour changed.
+    if (colors == m_shownColors)
+        return;
     for (const device::KeyColorValue& key : colors)
         m_keyboard->SetKeyColor(key.keyCode, key.color);
+    m_shownColors = colors;
     m_keyboard->UpdateControl(1);
 }
 

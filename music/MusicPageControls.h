@@ -37,6 +37,7 @@ private:
     tessel::MControl& m_page;
     tessel::KeyboardCtrl* m_keyboard = nullptr;
     MusicPageController m_controller;
+    std::vector<device::KeyColorValue> m_shownColors; ///< what the drawing shows
 };
 
 } // namespace music
