@@ -252,6 +252,8 @@ void PaintManager::Paint() {
     DrawCaret(g, clip);
     if (m_overlayAlpha > 10 && !m_overlayText.empty())
         PaintOverlay(g);
+    if (m_owner)
+        m_owner->CutWindowShape(g, client.Width(), client.Height());
     EndPaint(m_hwnd, &ps);
     m_inspector.AfterPaint(*this);
 }
