@@ -55,6 +55,7 @@ std::optional<uint32_t> PresetColor(int controlId) {
 bool SeedLightModes(store::ProfileStore& store) {
     if (store.CountLightSettings() > 0)
         return false;
+    std::vector<store::LightSetting> rows;
     for (const LightModeInfo& info : kCatalogue) {
         store::LightSetting row;
         row.profile = 1;
@@ -69,9 +70,11 @@ bool SeedLightModes(store::ProfileStore& store) {
         row.config_func = info.features;
         row.reserved = info.textId;
         row.status = 0;
-        if (store.AddLightSetting(row) == 0)
-            return false;
+        rows.push_back(row);
     }
+    // All thirteen or none: a catalogue cut short would stay so, as rows are never added later.
+    if (!store.AddLightSettings(rows))
+        return false;
     store.SetCurrentLightMode(kFirstCurrentMode);
     return true;
 }

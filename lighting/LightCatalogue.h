@@ -53,8 +53,8 @@ constexpr int kLastPresetId = 116;
 std::optional<uint32_t> PresetColor(int controlId);
 
 /// Creates the catalogue when the store holds no light row: the thirteen rows in order, each named
-/// in the current language, and Wave made current. True when rows were inserted. A failed insert
-/// stops the seeding (the next refresh tries again only if no row was stored).
+/// in the current language, in one transaction, and Wave made current. True when rows were
+/// inserted; after a failure the store holds none, and the next refresh tries again.
 bool SeedLightModes(store::ProfileStore& store);
 
 } // namespace lighting

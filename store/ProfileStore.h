@@ -123,6 +123,8 @@ public:
 
     int CountLightSettings();
     int AddLightSetting(const LightSetting& setting);
+    /// Inserts the rows in order in one transaction: all of them (true) or none.
+    bool AddLightSettings(const std::vector<LightSetting>& settings);
     /// Writes brightness to reserved of the mode's row; never name, mode, profile or status.
     bool UpdateLightSetting(int mode, const LightSetting& setting);
     /// Makes the mode's row the only current one, in one transaction; on success the run-time

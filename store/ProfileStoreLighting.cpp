@@ -62,6 +62,25 @@ int ProfileStore::AddLightSetting(const LightSetting& s) {
         s.color_value, s.config_func, s.reserved, s.status);
 }
 
+bool ProfileStore::AddLightSettings(const std::vector<LightSetting>& settings) {
+    std::lock_guard lock(m_mutex);
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    for (const LightSetting& s : settings)
+        if (query::Insert(
+                m_db,
+                "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, "
+                "colorindex, color_value, config_func, reserved, status) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                s.profile, s.name, s.mode, s.brightness, s.speed, s.direction, s.colorful, s.colorindex,
+                s.color_value, s.config_func, s.reserved, s.status) == 0) {
+            transaction.Rollback();
+            return false;
+        }
+    return transaction.Commit();
+}
+
 bool ProfileStore::UpdateLightSetting(int mode, const LightSetting& s) {
     std::lock_guard lock(m_mutex);
     return query::Exec(m_db,

@@ -341,3 +341,23 @@ TEST(ColorFieldRules, ReadsLeadingDigitsAndClamps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LightPanelTest, AFailedSeedingLeavesNoCatalogueAndTheNextRefreshSeedsIt) {
+    // The last row (Custom) cannot be inserted.
+    ASSERT_EQ(RunSqliteTool(folder.DatabasePath(),
+                            "CREATE TRIGGER fail BEFORE INSERT ON t_light_data WHEN "
+                            "NEW.mode = 0 BEGIN SELECT RAISE(ABORT, 'disk full'); END;"),
+              "");
+    panel.RefreshLightModes();
+    EXPECT_EQ(store.CountLightSettings(), 0);
+    EXPECT_TRUE(view.modes.empty());
+
+    ASSERT_EQ(RunSqliteTool(folder.DatabasePath(), "DROP TRIGGER fail;"), "");
+    panel.RefreshLightModes();
+    EXPECT_EQ(store.CountLightSettings(), 13);
+    EXPECT_EQ(view.GetSelectedMode(), 6);
+}
+
+} // namespace
