@@ -75,7 +75,8 @@ public:
     }
     size_t CountBetween(int64_t from, int64_t to) const {
         std::lock_guard lock(m_mutex);
-        return size_t(std::count_if(m_sent.begin(), m_sent.end(), [&](int64_t t) { return t >= from && t < to; }));
+        return size_t(
+            std::count_if(m_sent.begin(), m_sent.end(), [&](int64_t t) { return t >= from && t < to; }));
     }
 
 private:
@@ -135,8 +136,9 @@ void BM_AudioToKeyboard(benchmark::State& state) {
             }
             const int64_t before = NowUs();
             tone.SetFrequency(kToneHz);
-            if (!WaitUntil([&] { return tone.GetOnsetUs() >= before && stream.FirstSentAfter(tone.GetOnsetUs()); },
-                           5000)) {
+            if (!WaitUntil(
+                    [&] { return tone.GetOnsetUs() >= before && stream.FirstSentAfter(tone.GetOnsetUs()); },
+                    5000)) {
                 state.SkipWithError("the tone never reached the keyboard");
                 return;
             }
@@ -156,6 +158,12 @@ void BM_AudioToKeyboard(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(BM_AudioToKeyboard)->ArgName("reply_delay_ms")->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AudioToKeyboard)
+    ->ArgName("reply_delay_ms")
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
