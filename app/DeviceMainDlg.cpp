@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "base/Utf.h"
 #include "device/HotplugMonitor.h"
+#include "lighting/LightCatalogue.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/RecordEditDlg.h"
 #include "model/KeyFunctions.h"
@@ -66,15 +67,16 @@ std::u16string FormatOne(const std::u16string& format, const std::u16string& val
 
 DeviceMainDlg::DeviceMainDlg(Setup setup)
     : m_setup(std::move(setup)), m_visualizer(std::move(m_setup.audio), m_setup.clock),
-      m_musicStarter(m_visualizer, m_store),
-      m_frames(m_visualizer, [this] { PostFromAnyThread(kMsgMusicColors); }),
+      m_musicLighting(m_visualizer, m_store, [this] { PostFromAnyThread(kMsgMusicColors); }),
       m_connection(m_setup.transport, m_setup.clock,
                    {[this] { m_worker.QueueTask(DeviceTask::DeviceArrived); },
                     [this] { PostFromAnyThread(kMsgKeyboardLost); },
                     [this](uint8_t id) { PostFromAnyThread(kMsgKeyboardEvent, 0, id); }}),
       m_config(model::ConfigIni::Load(model::ConfigIni::DefaultPath())),
       m_ui(std::make_unique<ui::MainUi>(*this)),
-      m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_frames) {}
+      m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_musicLighting) {
+    m_musicLighting.SetAmplitudeMaximum(m_config.GetInt(model::config::kMusicAmplitude));
+}
 
 DeviceMainDlg::~DeviceMainDlg() {
     // Threads first, in the order of the ending, in case the window went without it.
@@ -207,7 +209,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
                           "pages refreshed from the store"); // the last refresh of a synchronisation
         return 0;
     case kMsgMusicColors: {
-        const std::vector<device::KeyColorValue> colors = m_frames.TakeLatestColors();
+        const std::vector<device::KeyColorValue> colors = m_musicLighting.TakeLatestColors();
         if (MainPage* music = PageOf(kPageMusic))
             music->OnMusicColors(colors);
         return 0;
@@ -502,6 +504,9 @@ void DeviceMainDlg::RefreshMacroList() {
 }
 
 void DeviceMainDlg::RefreshLightModes() {
+    // Seeded here, on the worker, so that a settings task queued before the page shows the list
+    // already sends the stored current mode.
+    lighting::SeedLightModes(m_store);
     PostPageRefresh(PageRefresh::LightModes);
 }
 
@@ -521,7 +526,7 @@ void DeviceMainDlg::RestartMusic() {
             return;
         }
     }
-    m_musicStarter.RestartMusic();
+    m_musicLighting.RestartMusic();
 }
 
 void DeviceMainDlg::RequestEnd() {

@@ -3,12 +3,12 @@
 #include "app/DeviceWorker.h"
 #include "app/MainWindowHost.h"
 #include "app/MainWindowMessages.h"
-#include "app/MusicAdapters.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceConnection.h"
 #include "device/PageRefresher.h"
 #include "model/ConfigIni.h"
 #include "model/OtherDataAction.h"
+#include "music/MusicLighting.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
 #include "toolkit/core/MDialog.h"
@@ -136,6 +136,7 @@ public:
     void RefreshPagesFromStore() override;
     int GetFirmwareVersion() const override;
     std::u16string GetDataFolder() const override { return m_setup.dataFolder; }
+    music::Visualizer* GetMusicVisualizer() override { return &m_visualizer; }
 
     /// The frame and the pages; null before the window exists.
     ui::MainUi* GetUi() { return m_ui.get(); }
@@ -192,8 +193,7 @@ private:
     std::atomic<tessel::HWND> m_postTarget{nullptr}; // the window, for posts from other threads
     store::ProfileStore m_store;
     music::Visualizer m_visualizer;
-    VisualizerMusicStarter m_musicStarter;
-    VisualizerFrameSource m_frames;
+    music::MusicLighting m_musicLighting; // the music-start task and the music frames
     device::DeviceConnection m_connection;
     std::unique_ptr<device::HotplugMonitor> m_hotplug;
     std::function<void()> m_stopEventSources;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace music {
+class Visualizer;
+}
 namespace store {
 class ProfileStore;
 }
@@ -64,6 +67,8 @@ public:
     virtual void RefreshPagesFromStore() {}
     /// The release number of the opened keyboard interface, 0 without one.
     virtual int GetFirmwareVersion() const { return 0; }
+    /// The music analyser the music page sets its values on; null when there is none.
+    virtual music::Visualizer* GetMusicVisualizer() { return nullptr; }
     /// The program's data folder (ends with '/').
     virtual std::u16string GetDataFolder() const { return {}; }
 };

@@ -28,6 +28,7 @@ using KeyColorTable = std::array<uint8_t, kKeyColorTableSize>;
 struct KeyColorValue {
     uint32_t keyCode = 0;
     uint32_t color = 0;
+    bool operator==(const KeyColorValue&) const = default;
 };
 
 HidReport BuildBegin();

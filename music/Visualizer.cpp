@@ -165,8 +165,17 @@ void Visualizer::RunFrame() {
     else if (phase < 0.0f)
         phase = 360.0f;
 
-    DrawColorMode(m_background, values.backgroundMode, values.backgroundBrightness, phase);
-    DrawColorMode(m_bars, values.barMode, 100, phase);
+    // Only the hue-based modes change from frame to frame; the others are drawn again only when
+    // their mode or brightness changed.
+    const auto draw = [phase](MusicPicture& picture, DrawnMode& drawn, int mode, int brightness) {
+        const bool turns = mode == ModeWave || mode == ModeColorWheel || mode == ModeSpectrumCycle;
+        if (!turns && drawn.mode == mode && drawn.brightness == brightness)
+            return;
+        DrawColorMode(picture, mode, brightness, phase);
+        drawn = {mode, brightness};
+    };
+    draw(m_background, m_backgroundDrawn, values.backgroundMode, values.backgroundBrightness);
+    draw(m_bars, m_barsDrawn, values.barMode, 100);
 
     // Only this thread changes m_shown, so reading it here needs no lock.
     MusicPicture& target = m_pictures[1 - m_shown];

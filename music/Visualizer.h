@@ -111,6 +111,12 @@ private:
     SpectrumAnalyser m_analyser;
     MusicPicture m_background;
     MusicPicture m_bars;
+    struct DrawnMode {
+        int mode = -1; // none drawn yet
+        int brightness = -1;
+    };
+    DrawnMode m_backgroundDrawn; // what m_background shows
+    DrawnMode m_barsDrawn;       // what m_bars shows
     std::atomic<float> m_huePhase{0.0f};
 
     // The two composed pictures. The frame composes into the one not shown without a lock, as

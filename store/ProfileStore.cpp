@@ -65,6 +65,8 @@ bool ProfileStore::Open(const std::u16string& dataFolder, const std::u16string& 
     MakeBackupIfMissing(dataFolder);
     OpenReader(opened);
     m_opened = opened;
+    if (opened)
+        LoadCurrentLightModeId();
     return opened;
 }
 
@@ -148,6 +150,13 @@ bool ProfileStore::OpenLocked(const std::u16string& dataFolder, const std::u16st
 
 // The reading connection follows the writing one: opened on the same file once that is usable,
 // closed when it is not, so reads are empty exactly when the store could not be opened.
+void ProfileStore::LoadCurrentLightModeId() {
+    std::lock_guard lock(m_readMutex);
+    query::FirstRow(
+        m_reader, [&](const SQLiteStatement& row) { m_currentLightModeId.store(row.ColumnInt(0)); },
+        "SELECT mode FROM t_light_data WHERE profile = ? and status = ?", 1, 1);
+}
+
 void ProfileStore::OpenReader(bool writerOpened) {
     std::lock_guard lock(m_readMutex);
     if (!writerOpened) {

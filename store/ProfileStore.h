@@ -124,9 +124,12 @@ public:
 
     int CountLightSettings();
     int AddLightSetting(const LightSetting& setting);
+    /// Inserts the rows in order in one transaction: all of them (true) or none.
+    bool AddLightSettings(const std::vector<LightSetting>& settings);
     /// Writes brightness to reserved of the mode's row; never name, mode, profile or status.
     bool UpdateLightSetting(int mode, const LightSetting& setting);
-    /// Makes the mode's row the only current one, in one transaction.
+    /// Makes the mode's row the only current one, in one transaction; on success the run-time
+    /// current light mode (GetCurrentLightModeId) follows.
     bool SetCurrentLightMode(int mode);
     /// The current row's mode, or 0.
     int GetCurrentLightMode();
@@ -137,6 +140,9 @@ public:
 
     /// Inserts the whole set or nothing: the number of records on success, 0 on any failure.
     int AddKeyColors(const std::vector<KeyColor>& colors);
+    /// Replaces every row of `lightId` with `colors` (their light_id is taken as `lightId`) in one
+    /// transaction: on any failure the previous rows stay. An empty list leaves no rows.
+    bool ReplaceKeyColors(int lightId, const std::vector<KeyColor>& colors);
     bool DeleteKeyColors(int lightId);
     int ListKeyColors(int lightId, std::vector<KeyColor>& list);
 
@@ -186,6 +192,8 @@ public:
     /// 0 = standard layer, 1 = FN layer.
     int GetCurrentLayer() const { return m_currentLayer.load(); }
     void SetCurrentLayer(int layer) { m_currentLayer.store(layer); }
+    /// The current light mode the settings task sends: loaded from the stored current mode when
+    /// the store opens, and kept in step by SetCurrentLightMode.
     int GetCurrentLightModeId() const { return m_currentLightModeId.load(); }
     void SetCurrentLightModeId(int mode) { m_currentLightModeId.store(mode); }
     int GetCurrentMusicLayerId() const { return m_currentMusicLayerId.load(); }
@@ -203,6 +211,8 @@ private:
 
     bool OpenLocked(const std::u16string& dataFolder, const std::u16string& name);
     void OpenReader(bool writerOpened);
+    // The run-time current light mode from the stored one, when a row is current.
+    void LoadCurrentLightModeId();
     bool CreateSchemaLocked();
     bool DeleteAllLocked();
 

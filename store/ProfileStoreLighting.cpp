@@ -62,6 +62,25 @@ int ProfileStore::AddLightSetting(const LightSetting& s) {
         s.color_value, s.config_func, s.reserved, s.status);
 }
 
+bool ProfileStore::AddLightSettings(const std::vector<LightSetting>& settings) {
+    std::lock_guard lock(m_mutex);
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    for (const LightSetting& s : settings)
+        if (query::Insert(
+                m_db,
+                "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, "
+                "colorindex, color_value, config_func, reserved, status) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                s.profile, s.name, s.mode, s.brightness, s.speed, s.direction, s.colorful, s.colorindex,
+                s.color_value, s.config_func, s.reserved, s.status) == 0) {
+            transaction.Rollback();
+            return false;
+        }
+    return transaction.Commit();
+}
+
 bool ProfileStore::UpdateLightSetting(int mode, const LightSetting& s) {
     std::lock_guard lock(m_mutex);
     return query::Exec(m_db,
@@ -83,7 +102,11 @@ bool ProfileStore::SetCurrentLightMode(int mode) {
         transaction.Rollback();
         return false;
     }
-    return transaction.Commit();
+    if (!transaction.Commit())
+        return false;
+    // The settings task reads the run-time field; it follows the stored current mode.
+    m_currentLightModeId.store(mode);
+    return true;
 }
 
 int ProfileStore::GetCurrentLightMode() {
@@ -130,6 +153,31 @@ int ProfileStore::AddKeyColors(const std::vector<KeyColor>& colors) {
         }
     }
     return transaction.Commit() ? static_cast<int>(colors.size()) : 0;
+}
+
+bool ProfileStore::ReplaceKeyColors(int lightId, const std::vector<KeyColor>& colors) {
+    std::lock_guard lock(m_mutex);
+    // The old set goes only together with the new one arriving whole, so a failure keeps the old
+    // colours and a reader never sees a half-written set.
+    SQLiteAutoTransaction transaction(&m_db);
+    if (!transaction.Began())
+        return false;
+    if (!query::Exec(m_db, "DELETE FROM t_key_light_data WHERE light_id = ?", lightId)) {
+        transaction.Rollback();
+        return false;
+    }
+    SQLiteStatement statement;
+    m_db.Prepare(statement,
+                 "INSERT INTO t_key_light_data(profile, light_id, key_code, key_rgb) VALUES (?, ?, ?, ?);");
+    for (const KeyColor& color : colors) {
+        statement.Reset();
+        query::BindAll(statement, 1, color.profile, lightId, color.key_code, color.key_rgb);
+        if (statement.Step() != kSqliteDone) {
+            transaction.Rollback();
+            return false;
+        }
+    }
+    return transaction.Commit();
 }
 
 bool ProfileStore::DeleteKeyColors(int lightId) {

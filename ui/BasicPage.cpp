@@ -1,6 +1,7 @@
 #include "ui/BasicPage.h"
 
 #include "model/LanguageTables.h"
+#include "music/MusicPageControls.h"
 #include "toolkit/controls/CCheckButton.h"
 #include "toolkit/controls/CColorButton.h"
 #include "toolkit/controls/MComboBox.h"
@@ -36,6 +37,9 @@ void SliderImages(MControl* control) {
     slider->SetBackGroundImage(u"img_slider_back.png");
     slider->SetForeGroundImage(u"img_slider_fore.png");
 }
+
+// The mouse buttons of a macro step: text and data.
+constexpr int kMouseButtons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
 
 // The configuration area below every keyboard drawing.
 constexpr CRect kConfigArea{35, 568, 1165, 758};
@@ -185,8 +189,7 @@ void MacroPage::Create(TextBinder& texts) {
     m_mouse = make.Control(u"MComboBox2", 152, RectOf(890, 445, 182, 36), false);
     SetAllStateImages(m_mouse, u"img_macro_combox.png");
     if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
-        const int buttons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
-        for (const auto& button : buttons)
+        for (const auto& button : kMouseButtons)
             combo->AddItem(model::GetText(button[0]), button[1]);
         combo->SetCurSel(0);
     }
@@ -224,11 +227,6 @@ void MacroPage::OnEnter() {
         m_behaviour->OnEnter();
 }
 
-void MacroPage::ApplyTexts() {
-    if (m_behaviour)
-        m_behaviour->ApplyTexts();
-}
-
 void MacroPage::OnPageRefresh(int refresh, LPARAM data) {
     if (m_behaviour)
         m_behaviour->OnPageRefresh(refresh, data);
@@ -244,6 +242,19 @@ void MacroPage::OnWindowHidden() {
         m_behaviour->OnWindowHidden();
 }
 
+void MacroPage::ApplyTexts() {
+    if (auto* combo = dynamic_cast<MComboBox*>(m_command); combo && combo->GetItemCount() > 0)
+        combo->SetItemText(0, model::GetText(216));
+    if (auto* combo = dynamic_cast<MComboBox*>(m_mouse))
+        for (int i = 0; i < combo->GetItemCount() && i < 5; ++i)
+            combo->SetItemText(i, model::GetText(kMouseButtons[i][0]));
+    for (auto* combo : {dynamic_cast<MComboBox*>(m_command), dynamic_cast<MComboBox*>(m_mouse)})
+        if (combo && combo->GetCurSel() >= 0)
+            combo->SetCurSel(combo->GetCurSel()); // the field shows the item's new text
+    if (m_behaviour)
+        m_behaviour->ApplyTexts();
+}
+
 void MacroPage::ClearStepSettings() {
     for (MControl* field : {m_delay, m_key})
         if (auto* edit = dynamic_cast<MEdit*>(field)) {
@@ -253,6 +264,39 @@ void MacroPage::ClearStepSettings() {
     for (MControl* list : {m_command, m_mouse})
         if (auto* combo = dynamic_cast<MComboBox*>(list))
             combo->SetCurSel(combo->GetItemCount() > 0 ? 0 : -1);
+}
+
+MusicPage::MusicPage(MTabLayout* container) : BasicPage(container) {}
+
+MusicPage::~MusicPage() = default;
+
+void MusicPage::AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config) {
+    music::Visualizer* visualizer = host.GetMusicVisualizer();
+    if (!m_container || !visualizer)
+        return;
+    m_handlers = std::make_unique<music::MusicPageControls>(*m_container, host.GetStore(), *visualizer,
+                                                            config.GetInt(model::config::kMusicAmplitude));
+}
+
+LRESULT MusicPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
+    if (!m_handlers)
+        return 0;
+    return m_handlers->GetController().OnControlMessage(int(id), int(code), intptr_t(wParam), lParam) ? 1 : 0;
+}
+
+void MusicPage::OnEnter() {
+    if (m_handlers)
+        m_handlers->GetController().LoadLayer();
+}
+
+void MusicPage::ApplyTexts() {
+    if (m_handlers)
+        m_handlers->GetController().FillLists();
+}
+
+void MusicPage::OnMusicColors(const std::vector<device::KeyColorValue>& colors) {
+    if (m_handlers)
+        m_handlers->GetController().ShowKeyColors(colors);
 }
 
 void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {

@@ -6,7 +6,11 @@
 #include "ui/MacroPageControls.h"
 
 #include <memory>
+#include <vector>
 
+namespace music {
+class MusicPageControls;
+}
 namespace tessel {
 class MTabLayout;
 }
@@ -57,6 +61,7 @@ public:
                                      tessel::LPARAM lParam) override;
     void OnLeave() override;
     void OnEnter() override;
+    /// The items of the command and mouse button lists in the current language.
     void ApplyTexts() override;
     void OnPageRefresh(int refresh, tessel::LPARAM data) override;
     void OnMenuCommand(int command) override;
@@ -74,13 +79,23 @@ private:
 /// The MUSIC page (43): controls only; the music page gives it its behaviour.
 class MusicPage : public BasicPage {
 public:
-    using BasicPage::BasicPage;
+    explicit MusicPage(tessel::MTabLayout* container);
+    ~MusicPage() override;
     void Create(const model::ConfigIni& config, TextBinder& texts);
+    /// Gives the controls their behaviour: the lists, the sliders and the music colours, over the
+    /// host's store and analyser (nothing without an analyser).
+    void AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config);
+    tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
+                                     tessel::LPARAM lParam) override;
+    void OnEnter() override;
+    void ApplyTexts() override;
+    void OnMusicColors(const std::vector<device::KeyColorValue>& colors) override;
     /// The music page's own keyboard drawing (id 64, the id of the key page's drawing).
     tessel::MControl* GetKeyboard() const { return m_keyboard; }
 
 private:
     tessel::MControl* m_keyboard = nullptr;
+    std::unique_ptr<music::MusicPageControls> m_handlers;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/MainUi.h"
 
 #include "app/MainWindowMessages.h"
+#include "lighting/LightPage.h"
 #include "model/KeyLayout.h"
 #include "toolkit/controls/MPanel.h"
 #include "toolkit/keyboard/KeyboardCtrl.h"
@@ -9,18 +10,26 @@ namespace ui {
 
 using namespace tessel;
 
+MainUi::MainUi(app::MainWindowHost& host) : m_host(host), m_key(host) {}
+
+MainUi::~MainUi() = default;
+
 void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
     m_frame.Create(dialog, config, m_texts);
     m_home = std::make_unique<BasicPage>(m_frame.GetPage(40));
     m_device = std::make_unique<BasicPage>(m_frame.GetPage(41));
     if (MTabLayout* key = m_frame.GetPage(kKeySubPage))
         m_key.Create(*key, m_texts);
-    if (MTabLayout* light = m_frame.GetPage(kLightSubPage))
+    if (MTabLayout* light = m_frame.GetPage(kLightSubPage)) {
         m_light.Create(*light, m_texts);
+        m_lightPage = std::make_unique<lighting::LightPage>(
+            *light, m_host.GetStore(), [this](app::DeviceTask task) { m_host.QueueDeviceTask(task); });
+    }
     m_macro = std::make_unique<MacroPage>(m_frame.GetPage(42));
     m_macro->Create(m_texts);
     m_music = std::make_unique<MusicPage>(m_frame.GetPage(43));
     m_music->Create(config, m_texts);
+    m_music->AttachHandlers(m_host, config);
     m_setting = std::make_unique<SettingPage>(m_frame.GetPage(44), m_host);
     m_setting->Create(m_texts);
     m_setting->SetMacroPage(m_macro.get());
@@ -35,6 +44,8 @@ void MainUi::ApplyTexts() {
     m_frame.ApplyTexts();
     m_texts.ApplyAll();
     m_key.ApplyTexts();
+    if (m_lightPage)
+        m_lightPage->RefreshLightModes(); // the mode names in the new language
 }
 
 void MainUi::LoadKeyLayout() {
@@ -81,6 +92,8 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
         return m_setting ? m_setting->OnControlMessage(id, code, wParam, lParam) : 0;
     case Route::Macro:
         return m_macro ? m_macro->OnControlMessage(id, code, wParam, lParam) : 0;
+    case Route::Light:
+        return m_lightPage ? m_lightPage->OnControlMessage(id, code, wParam, lParam) : 0;
     case Route::Music:
         return m_music ? m_music->OnControlMessage(id, code, wParam, lParam) : 0;
     default:
@@ -93,6 +106,8 @@ void MainUi::OnPageRefresh(int refresh) {
         m_key.FillProfileList();
     else if (refresh == int(app::PageRefresh::KeyPage))
         m_key.RefreshKeyPage();
+    else if (refresh == int(app::PageRefresh::LightModes) && m_lightPage)
+        m_lightPage->RefreshLightModes();
 }
 
 } // namespace ui

@@ -11,6 +11,10 @@
 #include <map>
 #include <memory>
 
+namespace lighting {
+class LightPage;
+}
+
 namespace ui {
 
 /// Everything the main window shows: the frame, the pages and the texts of their controls. The
@@ -18,7 +22,8 @@ namespace ui {
 /// table gives the pages.
 class MainUi {
 public:
-    explicit MainUi(app::MainWindowHost& host) : m_host(host), m_key(host) {}
+    explicit MainUi(app::MainWindowHost& host);
+    ~MainUi();
 
     /// Creates the frame, then the pages in order: HOME, KEY (with LIGHT), MACRO, MUSIC, SETTING.
     void Create(tessel::MDialog& dialog, const model::ConfigIni& config);
@@ -48,6 +53,7 @@ private:
     TextBinder m_texts;
     KeyPage m_key;
     LightPageControls m_light;
+    std::unique_ptr<lighting::LightPage> m_lightPage;
     std::unique_ptr<BasicPage> m_home;
     std::unique_ptr<BasicPage> m_device;
     std::unique_ptr<MacroPage> m_macro;

@@ -105,6 +105,10 @@ Route RouteOf(UINT id, UINT code) {
         return any;
     if (id == 92)
         return code == NM_COLORPICKED ? Route::Light : Route::None;
+    // A slider reports drag and wheel steps as scrolls and its release as a click; the pages
+    // write a value whenever it changed, so the wheel counts as a drag does.
+    if (code == NM_SCROLLED && (id == 118 || id == 120 || id == 159 || id == 163))
+        return RouteClick(id);
     return code == NM_CLICKED ? RouteClick(id) : Route::None;
 }
 

@@ -312,6 +312,11 @@ class Session:
         self.click_point(*window.screen((left + right) // 2, top + (index - first) * item_height + item_height // 2))
         wait_until(lambda: popup() is None, "the list of %d to close" % combo_id)
 
+    def choose_index(self, combo_id, index, title=MAIN_TITLE):
+        """choose_item by the item's place in the list (for any language)."""
+        items = self.wait_window(title).control(combo_id)["items"]
+        self.choose_item(combo_id, items[index], title)
+
     def key_point(self, code, title=MAIN_TITLE, keyboard_id=64):
         """The screen point in the middle of a key of a keyboard drawing."""
         window = self.wait_window(title)

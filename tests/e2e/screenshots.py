@@ -31,6 +31,13 @@ def shoot(session, out, prefix):
                 session.click(60)
         settle()
         session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
+    # The key page's editor with the capture boxes, and with the program chooser's box.
+    session.tab(41)
+    session.click(60)
+    for index, name in ((1, "key-keyboard"), (6, "key-program"), (3, "key-mouse")):
+        session.choose_index(75, index)
+        settle()
+        session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
     # The dialogs: settings, the name dialog, a message box.
     session.click(36)
     session.wait_window("DeviceSysSetDlg")

@@ -440,3 +440,51 @@ TEST(ProfileStoreRunState, StartsWithTheWindowsInitialValues) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<KeyColor> ColorSet(std::initializer_list<std::pair<int, int>> keys) {
+    std::vector<KeyColor> colors;
+    for (const auto& [code, rgb] : keys)
+        colors.push_back({0, 1, 0, code, rgb});
+    return colors;
+}
+
+TEST_F(ProfileStoreTest, ReplacingTheKeyColoursIsWholeOrNothing) {
+    ASSERT_TRUE(m_store.ReplaceKeyColors(0, ColorSet({{41, 0xFF}, {58, 0}})));
+    ASSERT_TRUE(m_store.ReplaceKeyColors(0, ColorSet({{41, 0}, {58, 0xFF00}, {59, 0xFF0000}})));
+    EXPECT_EQ(Sql("SELECT light_id, key_code, key_rgb FROM t_key_light_data ORDER BY keylight_id;"),
+              "0|41|0\n0|58|65280\n0|59|16711680\n");
+
+    // The third insert fails: the previous set stays, whole.
+    FailInsertsOf("t_key_light_data", "key_code", 60);
+    EXPECT_FALSE(m_store.ReplaceKeyColors(0, ColorSet({{41, 1}, {58, 2}, {60, 3}})));
+    std::vector<KeyColor> kept;
+    EXPECT_EQ(m_store.ListKeyColors(0, kept), 3);
+    EXPECT_EQ(kept[1].key_rgb, 0xFF00);
+}
+
+TEST_F(ProfileStoreTest, TheRunTimeLightModeFollowsTheStoredOne) {
+    for (int mode : {1, 6, 0}) {
+        LightSetting row;
+        row.profile = 1;
+        row.mode = mode;
+        ASSERT_NE(m_store.AddLightSetting(row), 0);
+    }
+    EXPECT_EQ(m_store.GetCurrentLightModeId(), 1); // the starting value while none is current
+    ASSERT_TRUE(m_store.SetCurrentLightMode(6));
+    EXPECT_EQ(m_store.GetCurrentLightModeId(), 6);
+
+    // A failed change leaves both as they were.
+    FailStatement("UPDATE", "t_light_data", "NEW.mode = 0 AND NEW.status = 1");
+    EXPECT_FALSE(m_store.SetCurrentLightMode(0));
+    EXPECT_EQ(m_store.GetCurrentLightMode(), 6);
+    EXPECT_EQ(m_store.GetCurrentLightModeId(), 6);
+
+    // A store opened again starts from the stored current mode.
+    ProfileStore reopened;
+    ASSERT_TRUE(reopened.Open(m_folder.Folder(), u"kb_data"));
+    EXPECT_EQ(reopened.GetCurrentLightModeId(), 6);
+}
+
+} // namespace

@@ -12,6 +12,7 @@ using tessel::NM_COLORPICKED;
 using tessel::NM_EDITBEGIN;
 using tessel::NM_PRESSED;
 using tessel::NM_RCLICK;
+using tessel::NM_SCROLLED;
 
 struct TabCase {
     bool connected;
@@ -90,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{117, NM_CLICKED, Route::None}, RouteCase{97, NM_PRESSED, Route::Light},
         // Macro, music and SETTING pages.
         RouteCase{130, NM_RCLICK, Route::Macro}, RouteCase{134, NM_CLICKED, Route::Macro},
-        RouteCase{159, NM_CLICKED, Route::Music}, RouteCase{166, NM_CLICKED, Route::Setting},
-        RouteCase{170, NM_CLICKED, Route::Setting},
+        RouteCase{159, NM_CLICKED, Route::Music}, RouteCase{159, NM_SCROLLED, Route::Music},
+        RouteCase{118, NM_SCROLLED, Route::Light}, RouteCase{91, NM_SCROLLED, Route::None},
+        RouteCase{166, NM_CLICKED, Route::Setting}, RouteCase{170, NM_CLICKED, Route::Setting},
         // Not in the table.
         RouteCase{47, NM_CLICKED, Route::None}, RouteCase{171, NM_CLICKED, Route::None}));
 

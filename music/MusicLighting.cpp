@@ -1,9 +1,11 @@
-#include "app/MusicAdapters.h"
+#include "music/MusicLighting.h"
 
+#include "model/KeyLayout.h"
+#include "music/MusicLayerRules.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
 
-namespace app {
+namespace music {
 
 namespace {
 
@@ -12,13 +14,14 @@ constexpr char16_t kDefaultLayerName[] = u"音乐律动";
 
 } // namespace
 
-VisualizerMusicStarter::VisualizerMusicStarter(music::Visualizer& visualizer, store::ProfileStore& store)
-    : m_visualizer(visualizer), m_store(store) {}
+MusicLighting::MusicLighting(Visualizer& visualizer, store::ProfileStore& store,
+                             std::function<void()> announce)
+    : m_visualizer(visualizer), m_store(store), m_announce(std::move(announce)) {}
 
-void VisualizerMusicStarter::RestartMusic() {
+void MusicLighting::RestartMusic() {
     m_visualizer.Setup();
     m_visualizer.SetEnabled(false);
-    if (m_store.CountMusicLayers(1) == 0) {
+    if (m_store.CountMusicLayers(1) <= 0) {
         const int id = m_store.AddMusicLayer(1, kDefaultLayerName);
         if (id != 0)
             m_store.SetCurrentMusicLayerId(id);
@@ -28,22 +31,21 @@ void VisualizerMusicStarter::RestartMusic() {
         return; // the analyser keeps its starting values
     m_visualizer.SetDeviceIndex(0);
     m_visualizer.RestartCapture();
-    m_visualizer.SetBarMode(layer.foremode);
-    m_visualizer.SetBackgroundMode(layer.backmode);
-    m_visualizer.SetGain(static_cast<float>(layer.fore_amplitude));
-    m_visualizer.SetBackgroundBrightness(layer.backb_right);
+    ApplyLayer(m_visualizer, SanitizeLayer(layer, m_amplitudeMaximum));
 }
 
-VisualizerFrameSource::VisualizerFrameSource(music::Visualizer& visualizer, std::function<void()> announce)
-    : m_visualizer(visualizer), m_announce(std::move(announce)) {}
-
-device::MusicFrame VisualizerFrameSource::NextFrame() {
-    const music::MusicKeyColors sampled = m_visualizer.SampleKeyColors();
+device::MusicFrame MusicLighting::NextFrame() {
+    const MusicKeyColors sampled = m_visualizer.SampleKeyColors();
     device::MusicFrame frame;
-    frame.anyColorAboveOne = sampled.anyAboveOne;
     frame.colors.reserve(sampled.keys.size());
-    for (const music::MusicKeyColor& key : sampled.keys)
+    for (const MusicKeyColor& key : sampled.keys) {
+        // Grid cells of keys this layout does not have are neither sent nor drawn.
+        if (!model::FindKey(key.keyCode))
+            continue;
         frame.colors.push_back({key.keyCode, key.colorRef});
+        if (key.colorRef > 1)
+            frame.anyColorAboveOne = true;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_latest = frame.colors;
@@ -53,10 +55,10 @@ device::MusicFrame VisualizerFrameSource::NextFrame() {
     return frame;
 }
 
-std::vector<device::KeyColorValue> VisualizerFrameSource::TakeLatestColors() {
+std::vector<device::KeyColorValue> MusicLighting::TakeLatestColors() {
     m_announced = false;
     std::lock_guard lock(m_mutex);
     return m_latest;
 }
 
-} // namespace app
+} // namespace music
