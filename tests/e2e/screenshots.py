@@ -70,7 +70,7 @@ def main():
     failed = False
     for language in languages:
         for scale in scales:
-            with e2e.Session(binary, 150, 159, language=language, scale=scale,
+            with e2e.Session(binary, 190, 199, language=language, scale=scale,
                              screen="1600x1000" if scale == 1 else "3000x2000") as session:
                 session.start()
                 shoot(session, out, "%d-%dx" % (language, scale))
