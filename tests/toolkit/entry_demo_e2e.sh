@@ -38,20 +38,26 @@ until_true() { # until_true <what> <command...>: waits up to 5 s for the command
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
+    echo "--- inspector files:"
+    cat "$work"/inspect/*.json 2>/dev/null | head -c 3000
+    echo
     fail "$what"
 }
 click_at() { xdotool mousemove "$1" "$2" click "${3:-1}"; }
+# value_is <id> <key> <json>: the dialog's inspector file shows that value now (read at each try).
+value_is() { test "$(inspect value "$1" "$2")" = "$3"; }
+no_popup() { ! inspect popup "$1"; }
 until_true "the inspector file does not list the demo's controls" inspect check
 
 # Typing: a click opens the name field, the typed text stays when another control is pressed.
 read -r x y < <(inspect centre 101) || fail "no name field"
 click_at "$x" "$y"
-until_true "the name field did not open" test "$(inspect value 101 editing)" = true
+until_true "the name field did not open" value_is 101 editing true
 xdotool type --delay 40 "abc"
 read -r x y < <(inspect centre 131) || fail "no spin box"
 click_at "$((x - 20))" "$y"
 wait_for_output "edit 101 end abc"
-until_true "the name field does not show the typed text" test "$(inspect value 101 text)" = '"abc"'
+until_true "the name field does not show the typed text" value_is 101 text '"abc"'
 [ "$(grep -c '^edit 101 end' "$work/out")" -eq 1 ] || fail "the edit's end was reported more than once"
 echo "ok: typing into an edit"
 
@@ -62,7 +68,7 @@ until_true "the mode list did not open" inspect popup CComboBoxWnd
 read -r x y < <(inspect row CComboBoxWnd 3) || fail "no list in the pop-up"
 click_at "$x" "$y"
 wait_for_output "combo 110 picked 3"
-until_true "the pop-up outlived the pick" test "$(inspect value 110 open)" = false
+until_true "the pop-up outlived the pick" value_is 110 open false
 echo "ok: a combo item picked by mouse"
 
 # A combo item by keys: open with a click, Down moves, Return picks.
@@ -71,7 +77,7 @@ click_at "$x" "$y"
 until_true "the language list did not open" inspect popup CComboBoxWnd2
 xdotool key Down key Return
 wait_for_output "combo 111 picked 1"
-until_true "the language combo does not show the pick" test "$(inspect value 111 selected)" = 1
+until_true "the language combo does not show the pick" value_is 111 selected 1
 echo "ok: a combo item picked by keys"
 
 # The menu: a right click on the list opens it; a press outside closes it without a command and
@@ -83,7 +89,7 @@ until_true "the menu window did not show" inspect popup MenuWnd
 read -r x y < <(inspect centre 110)
 click_at "$x" "$y"
 wait_for_output "menu none"
-until_true "the menu window outlived the press" sh -c "! python3 '$(dirname "$0")/inspect_entry.py' '$work/inspect' popup MenuWnd"
+until_true "the menu window outlived the press" no_popup MenuWnd
 sleep 0.3
 [ "$(inspect value 110 open)" = false ] || fail "the press that closed the menu opened the combo"
 # Chosen by a click, the menu reports its command.
