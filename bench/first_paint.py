@@ -34,7 +34,7 @@ def main():
     binary = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
     e2e.require_tools("Xvfb", "xdotool")
-    with e2e.Session(binary, 160, 169) as session:
+    with e2e.Session(binary, 200, 209) as session:
         one_run(session)  # warm-up: database, font and image caches
         times = [one_run(session) for _ in range(runs)]
     print("start to first paint (warm, %d runs): median %.0f ms, fastest %.0f ms, slowest %.0f ms"

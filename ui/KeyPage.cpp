@@ -134,7 +134,7 @@ void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
 
     m_editorLabel = Label(make, texts, 74, none, 111, true);
     m_types = Combo(make, 75, RectOf(165, kEditorRow, 200, kRowHeight), true);
-    m_second = Combo(make, 76, RectOf(380, kEditorRow, 220, kRowHeight), false);
+    m_second = Combo(make, 76, RectOf(380, kEditorRow, 300, kRowHeight), false);
     m_text = Field(make, 77, RectOf(380, kEditorRow, 320, kRowHeight), false);
     if (m_text) {
         m_text->EnableCharMessage(0);
@@ -167,7 +167,7 @@ void KeyPage::Place() {
         m_profileLabel->SetRect(RectOf(165 - labelWidth - 5, kProfileRow, labelWidth, kRowHeight));
     if (m_editorLabel)
         m_editorLabel->SetRect(RectOf(165 - labelWidth - 5, kEditorRow, labelWidth, kRowHeight));
-    const int captureLabel = zh ? 50 : 70;
+    const int captureLabel = zh ? 90 : 80;
     int x = 380;
     if (m_singleLabel)
         m_singleLabel->SetRect(RectOf(x, kEditorRow, captureLabel, kRowHeight));

@@ -66,7 +66,8 @@ def case_frame(session):
     check(tabs["items"] == ["HOME", "DEVICE", "MACRO", "MUSIC", "SETTING"], "tabs: %r" % tabs["items"])
     for control_id in (30, 31, 34, 35, 36, 47):
         main.control(control_id)
-    bad = [l for l in session.output().splitlines() if "missing" in l.lower() or "could not be created" in l]
+    bad = [l for l in session.output().splitlines()
+           if "cannot open image" in l or "missing" in l.lower() or "could not be created" in l]
     check(not bad, "log: %r" % bad)
 
 
@@ -238,7 +239,7 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "sqlite3")
     failed = []
     for name in chosen:
-        with e2e.Session(binary, 140, 149) as session:
+        with e2e.Session(binary, 180, 189) as session:
             try:
                 CASES[name](session)
                 print("ok: " + name)

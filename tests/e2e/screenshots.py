@@ -70,11 +70,12 @@ def main():
     failed = False
     for language in languages:
         for scale in scales:
-            with e2e.Session(binary, 150, 159, language=language, scale=scale,
+            with e2e.Session(binary, 190, 199, language=language, scale=scale,
                              screen="1600x1000" if scale == 1 else "3000x2000") as session:
                 session.start()
                 shoot(session, out, "%d-%dx" % (language, scale))
-                missing = [line for line in session.output().splitlines() if "missing" in line.lower()]
+                missing = [line for line in session.output().splitlines()
+                           if "cannot open image" in line or "missing" in line.lower()]
                 if missing:
                     print("missing images (%d %dx):\n  %s" % (language, scale, "\n  ".join(missing)))
                     failed = True
