@@ -45,6 +45,19 @@ def wait_until(condition, what, timeout=10.0, step=0.05):
         time.sleep(step)
 
 
+def display_in_use(n):
+    """Whether display n is taken. A lock file whose server is gone (one killed with SIGKILL)
+    does not count: Xvfb replaces such a stale lock itself."""
+    try:
+        with open("/tmp/.X%d-lock" % n) as f:
+            pid = int(f.read().strip())
+    except FileNotFoundError:
+        return os.path.exists("/tmp/.X11-unix/X%d" % n)
+    except (OSError, ValueError):
+        return True
+    return os.path.exists("/proc/%d" % pid)
+
+
 def walk(controls):
     for control in controls:
         yield control
@@ -121,7 +134,7 @@ class Session:
 
     def start_xvfb(self, first, last):
         for n in range(first, last + 1):
-            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+            if display_in_use(n):
                 continue
             display = ":%d" % n
             self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
@@ -132,7 +145,7 @@ class Session:
                                                   capture_output=True).returncode == 0, "Xvfb", 5)
                 return
             except Failure:
-                self.xvfb.kill()
+                self.xvfb.terminate()
                 self.xvfb.wait()
                 self.xvfb = None
         raise Failure("no Xvfb display could be started")
@@ -162,8 +175,13 @@ class Session:
     def close(self):
         self.stop()
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            # SIGTERM: Xvfb removes its lock file and socket, which a SIGKILL leaves behind.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
 

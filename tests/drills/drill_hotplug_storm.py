@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Drill: a hot-plug storm while the window is open and a page writes.
+
+  drill_hotplug_storm.py <quillon binary> [cycles] [seed]
+
+After the first synchronisation the drill sends `cycles` unplug/plug pairs through the control
+channel, a few ms apart (seeded jitter), in bursts of ten. Before each burst, once the program has
+the keyboard again, it opens the SETTING page and ticks a game-mode box, which stores a value and
+queues a settings write that the burst then meets (an unplug takes the window back to HOME, so a
+page can only be written to between bursts). It samples the program's PSS and private memory every 50 cycles and
+fits a line through the samples of the second half. After the last plug the keyboard must be
+synchronised: a box clicked afterwards reaches the keyboard in a settings write. Default: 500 cycles, seed 21. Prints one line; exits 1
+when a check fails.
+"""
+import os
+import random
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import quillon_e2e as e2e  # noqa: E402
+from quillon_e2e import Failure, wait_until  # noqa: E402
+
+CMD_WRITE_SETTINGS = 0x06
+COMPLETE = re.compile(r"full synchronisation complete in (\d+) ms")
+OPENED = "device: opened sim:keyboard"
+BURST = 10
+
+
+def memory_kb(pid):
+    values = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            parts = line.split()
+            if parts[0] in ("Pss:", "Private_Clean:", "Private_Dirty:"):
+                values[parts[0][:-1]] = int(parts[1])
+    return values["Pss"], values["Private_Clean"] + values["Private_Dirty"]
+
+
+def opened_before(session):
+    return getattr(session, "opened_mark", 0)
+
+
+def slope(samples):
+    """Least-squares slope of (x, y) pairs."""
+    n = len(samples)
+    mx = sum(x for x, _ in samples) / n
+    my = sum(y for _, y in samples) / n
+    den = sum((x - mx) ** 2 for x, _ in samples)
+    return sum((x - mx) * (y - my) for x, y in samples) / den if den else 0.0
+
+
+def main():
+    binary = sys.argv[1]
+    cycles = int(sys.argv[2]) if len(sys.argv) > 2 else 500
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 21
+    rng = random.Random(seed)
+    e2e.require_tools("Xvfb", "xdotool", "sqlite3")
+    with e2e.Session(binary, 170, 179) as session:
+        session.env["QUILLON_SIM_PLUGGED"] = "0"
+        session.start()
+        session.wait_log("the simulated keyboard starts unplugged")
+        session.sim("plug")
+        wait_until(lambda: COMPLETE.search(session.output()), "the first synchronisation", 30)
+        pid = session.program.pid
+        samples = []
+        writes = 0
+        started = time.monotonic()
+        cycle = 0
+        while cycle < cycles:
+            # Once the program has the keyboard again (its arrival settles for a second), open
+            # SETTING and tick a box: the settings write it queues meets the next burst.
+            wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 30)
+            session.tab(44)
+            session.click(rng.choice((168, 169, 170)), cls="CCheckButton")
+            writes += 1
+            for _ in range(min(BURST, cycles - cycle)):
+                cycle += 1
+                session.sim("unplug")
+                time.sleep(rng.uniform(0.002, 0.02))
+                session.sim("plug")
+                time.sleep(rng.uniform(0.002, 0.02))
+                if cycle % 50 == 0:
+                    if session.program.poll() is not None:
+                        raise Failure("the program ended at cycle %d" % cycle)
+                    samples.append((cycle, memory_kb(pid)))
+            time.sleep(0.2)  # the last removal reaches the window first
+            session.opened_mark = session.output().count(OPENED)
+        storm_s = time.monotonic() - started
+        session.sim("unplug")
+        time.sleep(0.05)
+        session.opened_mark = session.output().count(OPENED)
+        last_plug = time.monotonic()
+        session.sim("plug")
+        wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 30)
+
+        # The keyboard is synchronised after the last plug: a change made now reaches it.
+        session.tab(44)
+        before = len(session.transcript())
+        session.click(168)
+        wait_until(lambda: any(r[2] == CMD_WRITE_SETTINGS for r in session.transcript()[before:]),
+                   "a settings write after the last plug", 120)
+        synced_s = time.monotonic() - last_plug
+        if session.program.poll() is not None:
+            raise Failure("the program ended")
+        pss_end, private_end = memory_kb(pid)
+        crashes = [l for l in session.output().splitlines() if "Sanitizer" in l or "terminate" in l]
+        if crashes:
+            raise Failure("sanitizer or terminate lines: %r" % crashes[:3])
+        session.stop()
+
+    half = [(c, m) for c, m in samples if c > cycles // 2] or samples
+    pss_slope = slope([(c, m[0]) for c, m in half]) * 100
+    private_slope = slope([(c, m[1]) for c, m in half]) * 100
+    first_pss, first_private = samples[0][1]
+    print("drill hot-plug storm: %d unplug/plug cycles in %.0f s with %d page writes, no crash; PSS %.1f -> %.1f MB, "
+          "private %.1f -> %.1f MB (second half: %+.1f / %+.1f KB per 100 cycles); synchronised and a change "
+          "written %.1f s after the last plug: ok"
+          % (cycles, storm_s, writes, first_pss / 1024, pss_end / 1024, first_private / 1024, private_end / 1024,
+             pss_slope, private_slope, synced_s))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as error:
+        print("drill hot-plug storm: FAIL: %s" % error)
+        sys.exit(1)
