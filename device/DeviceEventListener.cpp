@@ -68,6 +68,7 @@ void DeviceEventListener::StopLocked() {
 void DeviceEventListener::ReaderLoop() {
     uint8_t report[kReportCapacity];
     while (m_running) {
+        const uint64_t readStarted = m_clock.NowMs();
         int count = m_interface->Read(report, sizeof report, kReadTimeoutMs);
         if (count < 0) {
             // The interface is gone (the keyboard was pulled out) and stays dead: reading on
@@ -85,7 +86,10 @@ void DeviceEventListener::ReaderLoop() {
                 }
             }
         }
-        m_clock.SleepMs(kPauseMs);
+        // The pause keeps a reader whose reads return at once from spinning. A read that waited
+        // out its timeout needs none, and leaving it out halves the wakeups of an idle listener.
+        if (count > 0 || m_clock.NowMs() - readStarted < kReadTimeoutMs / 2)
+            m_clock.SleepMs(kPauseMs);
     }
     m_running = false;
     m_alive = false;

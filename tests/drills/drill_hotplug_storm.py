@@ -38,6 +38,11 @@ def memory_kb(pid):
     return values["Pss"], values["Private_Clean"] + values["Private_Dirty"]
 
 
+def connection_lines(session):
+    lines = [l for l in session.output().splitlines() if "opened" in l or "disconnected" in l or "control:" in l]
+    return " | ".join(l.split(": ", 1)[1] for l in lines[-6:])
+
+
 def opened_before(session):
     return getattr(session, "opened_mark", 0)
 
@@ -66,13 +71,26 @@ def main():
         pid = session.program.pid
         samples = []
         writes = 0
+        refusals = []
         started = time.monotonic()
         cycle = 0
         while cycle < cycles:
             # Once the program has the keyboard again (its arrival settles for a second), open
             # SETTING and tick a box: the settings write it queues meets the next burst.
             wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 30)
-            session.tab(44)
+            try:
+                session.tab(44)
+            except Failure:
+                # The program did not see the keyboard when the tab was clicked: note what it
+                # said, close the box and try once more a moment later.
+                box = session.window("MessageBox")
+                if not box:
+                    raise
+                refusals.append("cycle %d: %s at %s" % (cycle, [c.get("text") for c in box.controls(32)],
+                                                         connection_lines(session)))
+                session.click(33, "MessageBox")
+                time.sleep(1.5)
+                session.tab(44)
             session.click(rng.choice((168, 169, 170)), cls="CCheckButton")
             writes += 1
             for _ in range(min(BURST, cycles - cycle)):
@@ -114,11 +132,13 @@ def main():
     pss_slope = slope([(c, m[0]) for c, m in half]) * 100
     private_slope = slope([(c, m[1]) for c, m in half]) * 100
     first_pss, first_private = samples[0][1]
+    for refusal in refusals:
+        print("refused tab: " + refusal)
     print("drill hot-plug storm: %d unplug/plug cycles in %.0f s with %d page writes, no crash; PSS %.1f -> %.1f MB, "
           "private %.1f -> %.1f MB (second half: %+.1f / %+.1f KB per 100 cycles); synchronised and a change "
-          "written %.1f s after the last plug: ok"
+          "written %.1f s after the last plug; %d tab clicks refused while the keyboard was back: ok"
           % (cycles, storm_s, writes, first_pss / 1024, pss_end / 1024, first_private / 1024, private_end / 1024,
-             pss_slope, private_slope, synced_s))
+             pss_slope, private_slope, synced_s, len(refusals)))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "toolkit/core/PaintManager.h"
 
+#include "base/Log.h"
 #include "toolkit/core/ControlFactory.h"
 #include "toolkit/core/MControlFont.h"
 #include "toolkit/core/MRender.h"
@@ -10,6 +11,9 @@
 #include "toolkit/platform/Window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace tessel {
 
@@ -216,7 +220,21 @@ void PaintManager::SetLayeredWindow(BOOL on) {
 
 // Painting.
 
+namespace {
+
+// TESSEL_PAINT_LOG=1 logs how long each paint of a window took, for the repaint benchmark.
+bool IsPaintLogOn() {
+    static const bool on = [] {
+        const char* value = std::getenv("TESSEL_PAINT_LOG");
+        return value && *value && *value != '0';
+    }();
+    return on;
+}
+
+} // namespace
+
 void PaintManager::Paint() {
+    const auto started = std::chrono::steady_clock::now();
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
     if (!surface)
@@ -253,6 +271,12 @@ void PaintManager::Paint() {
     if (m_overlayAlpha > 10 && !m_overlayText.empty())
         PaintOverlay(g);
     EndPaint(m_hwnd, &ps);
+    if (IsPaintLogOn()) {
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        base::LogInfo("paint", "paint " + std::to_string(clip.Width()) + "x" + std::to_string(clip.Height()) +
+                                   " in " + std::to_string(us.count()) + " us");
+    }
     m_inspector.AfterPaint(*this);
 }
 
