@@ -26,7 +26,11 @@ def memory_kb(pid):
             parts = line.split()
             if parts[0] in ("Rss:", "Pss:", "Private_Clean:", "Private_Dirty:"):
                 values[parts[0][:-1]] = int(parts[1])
-    return values["Pss"], values["Private_Clean"] + values["Private_Dirty"], values["Rss"]
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                values["RssAnon"] = int(line.split()[1])
+    return values["Pss"], values["Private_Clean"] + values["Private_Dirty"], values["RssAnon"]
 
 
 def slope_per_hour(samples):
@@ -50,7 +54,7 @@ def main():
             e2e.wait_until(lambda: "full synchronisation complete" in session.output(), "the synchronisation", 30)
             time.sleep(2)
             pid = session.program.pid
-            pss0, private0, rss0 = memory_kb(pid)
+            pss0, private0, rss0 = memory_kb(pid)  # rss0: anonymous
             samples = []
             started = time.monotonic()
             next_sample = started
@@ -74,12 +78,13 @@ def main():
     half = samples[len(samples) // 2:]
     pss_growth = slope_per_hour([(t, m[0]) for t, m in half]) / 1024
     private_growth = slope_per_hour([(t, m[1]) for t, m in half]) / 1024
+    anon_growth = slope_per_hour([(t, m[2]) for t, m in half]) / 1024
     end = samples[-1][1]
-    print("memory after start: PSS %.1f MB (goal <= 80), private %.1f MB, RSS %.1f MB; after %.0f min of scripted use "
-          "(%d rounds of page switches with music): PSS %.1f MB, private %.1f MB, growth of the second half "
-          "extrapolated %+.2f MB/h PSS, %+.2f MB/h private (goal < 1)"
-          % (pss0 / 1024, private0 / 1024, rss0 / 1024, minutes, rounds, end[0] / 1024, end[1] / 1024, pss_growth,
-             private_growth))
+    print("memory after start: PSS %.1f MB (goal <= 80), private %.1f MB, anonymous %.1f MB; after %.0f min of "
+          "scripted use (%d rounds of page switches with music): PSS %.1f MB, private %.1f MB, anonymous %.1f MB; "
+          "growth of the second half extrapolated %+.2f MB/h PSS, %+.2f MB/h private, %+.2f MB/h anonymous (goal < 1)"
+          % (pss0 / 1024, private0 / 1024, rss0 / 1024, minutes, rounds, end[0] / 1024, end[1] / 1024, end[2] / 1024,
+             pss_growth, private_growth, anon_growth))
 
 
 if __name__ == "__main__":

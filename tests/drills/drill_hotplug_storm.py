@@ -7,8 +7,9 @@ After the first synchronisation the drill sends `cycles` unplug/plug pairs throu
 channel, a few ms apart (seeded jitter), in bursts of ten. Before each burst, once the program has
 the keyboard again, it opens the SETTING page and ticks a game-mode box, which stores a value and
 queues a settings write that the burst then meets (an unplug takes the window back to HOME, so a
-page can only be written to between bursts). It samples the program's PSS and private memory every 50 cycles and
-fits a line through the samples of the second half. After the last plug the keyboard must be
+page can only be written to between bursts). It samples the program's PSS and anonymous memory
+(RssAnon) every 50 cycles and fits a line through the samples of the second half; with
+TESSEL_STALL_LOG=50 it reports the longest time the UI thread did not look at its input. After the last plug the keyboard must be
 synchronised: a box clicked afterwards reaches the keyboard in a settings write. Default: 500 cycles, seed 21. Prints one line; exits 1
 when a check fails.
 """
@@ -29,13 +30,53 @@ BURST = 10
 
 
 def memory_kb(pid):
+    """PSS, and the anonymous resident memory (heap and stacks): PSS and private counts move when
+    other processes map the same libraries, the anonymous memory only with the program's own."""
     values = {}
     with open("/proc/%d/smaps_rollup" % pid) as f:
         for line in f:
             parts = line.split()
-            if parts[0] in ("Pss:", "Private_Clean:", "Private_Dirty:"):
-                values[parts[0][:-1]] = int(parts[1])
-    return values["Pss"], values["Private_Clean"] + values["Private_Dirty"]
+            if parts[0] == "Pss:":
+                values["Pss"] = int(parts[1])
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                values["RssAnon"] = int(line.split()[1])
+    return values["Pss"], values["RssAnon"]
+
+
+def wait_back(session):
+    """Waits until the program has opened the keyboard again and its log has been quiet for a
+    second: the window has then handled every plug event of the burst (each removal may hold the
+    UI thread up to a second, see the stall figure)."""
+    wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 60)
+    last = [len(session.output()), time.monotonic()]
+
+    def quiet():
+        now = len(session.output())
+        if now != last[0]:
+            last[0], last[1] = now, time.monotonic()
+        return time.monotonic() - last[1] >= 1.0
+    wait_until(quiet, "a quiet log", 60)
+
+
+def open_setting_page(session, cycle, refusals):
+    """Clicks the SETTING tab. A removal the window handles after the drill saw the keyboard back
+    takes it to HOME again, or the click meets no keyboard and a box says so: such a click is
+    noted, the box closed, and the click tried again a moment later (three times at most)."""
+    for attempt in range(3):
+        try:
+            session.tab(44, expect_selected=False)
+            session.wait_control(e2e.MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == 4, "SETTING", 3)
+            return
+        except Failure:
+            box = session.window("MessageBox")
+            refusals.append("cycle %d: %s; %s" % (cycle, [c.get("text") for c in box.controls(32)] if box else "undone",
+                                                   connection_lines(session)))
+            if box:
+                session.click(33, "MessageBox")
+            time.sleep(1.5)
+    raise Failure("the SETTING page did not open after cycle %d: %s" % (cycle, refusals[-3:]))
 
 
 def connection_lines(session):
@@ -64,6 +105,7 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "sqlite3")
     with e2e.Session(binary, 170, 179) as session:
         session.env["QUILLON_SIM_PLUGGED"] = "0"
+        session.env["TESSEL_STALL_LOG"] = "50"
         session.start()
         session.wait_log("the simulated keyboard starts unplugged")
         session.sim("plug")
@@ -73,24 +115,13 @@ def main():
         writes = 0
         refusals = []
         started = time.monotonic()
+        storm_mark = len(session.output())
         cycle = 0
         while cycle < cycles:
             # Once the program has the keyboard again (its arrival settles for a second), open
             # SETTING and tick a box: the settings write it queues meets the next burst.
-            wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 30)
-            try:
-                session.tab(44)
-            except Failure:
-                # The program did not see the keyboard when the tab was clicked: note what it
-                # said, close the box and try once more a moment later.
-                box = session.window("MessageBox")
-                if not box:
-                    raise
-                refusals.append("cycle %d: %s at %s" % (cycle, [c.get("text") for c in box.controls(32)],
-                                                         connection_lines(session)))
-                session.click(33, "MessageBox")
-                time.sleep(1.5)
-                session.tab(44)
+            wait_back(session)
+            open_setting_page(session, cycle, refusals)
             session.click(rng.choice((168, 169, 170)), cls="CCheckButton")
             writes += 1
             for _ in range(min(BURST, cycles - cycle)):
@@ -111,10 +142,10 @@ def main():
         session.opened_mark = session.output().count(OPENED)
         last_plug = time.monotonic()
         session.sim("plug")
-        wait_until(lambda: session.output().count(OPENED) > opened_before(session), "the keyboard back", 30)
+        wait_back(session)
 
         # The keyboard is synchronised after the last plug: a change made now reaches it.
-        session.tab(44)
+        open_setting_page(session, cycle, refusals)
         before = len(session.transcript())
         session.click(168)
         wait_until(lambda: any(r[2] == CMD_WRITE_SETTINGS for r in session.transcript()[before:]),
@@ -123,6 +154,7 @@ def main():
         if session.program.poll() is not None:
             raise Failure("the program ended")
         pss_end, private_end = memory_kb(pid)
+        stalls = [int(x) for x in re.findall(r"ui stall (\d+) ms", session.output()[storm_mark:])]
         crashes = [l for l in session.output().splitlines() if "Sanitizer" in l or "terminate" in l]
         if crashes:
             raise Failure("sanitizer or terminate lines: %r" % crashes[:3])
@@ -132,13 +164,11 @@ def main():
     pss_slope = slope([(c, m[0]) for c, m in half]) * 100
     private_slope = slope([(c, m[1]) for c, m in half]) * 100
     first_pss, first_private = samples[0][1]
-    for refusal in refusals:
-        print("refused tab: " + refusal)
     print("drill hot-plug storm: %d unplug/plug cycles in %.0f s with %d page writes, no crash; PSS %.1f -> %.1f MB, "
-          "private %.1f -> %.1f MB (second half: %+.1f / %+.1f KB per 100 cycles); synchronised and a change "
-          "written %.1f s after the last plug; %d tab clicks refused while the keyboard was back: ok"
+          "anonymous %.1f -> %.1f MB (second half: %+.1f KB PSS, %+.1f KB anonymous per 100 cycles); synchronised and a change "
+          "written %.1f s after the last plug; %d tab clicks refused or undone; longest UI stall %d ms (%d >= 50 ms): ok"
           % (cycles, storm_s, writes, first_pss / 1024, pss_end / 1024, first_private / 1024, private_end / 1024,
-             pss_slope, private_slope, synced_s, len(refusals)))
+             pss_slope, private_slope, synced_s, len(refusals), max(stalls, default=0), len(stalls)))
 
 
 if __name__ == "__main__":

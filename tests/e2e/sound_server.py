@@ -116,19 +116,26 @@ class PulseAudio(SoundServer):
 
 
 class PipeWire(SoundServer):
-    """pipewire, wireplumber and pipewire-pulse; the null sinks are made with pactl."""
+    """pipewire, wireplumber and pipewire-pulse on a private session bus; the null sinks are made
+    with pactl."""
     kind = "PipeWire"
 
     @staticmethod
     def available():
-        return all(shutil.which(t) for t in ("pipewire", "wireplumber", "pipewire-pulse", "pactl"))
+        return all(shutil.which(t) for t in ("pipewire", "wireplumber", "pipewire-pulse", "pactl", "dbus-daemon"))
 
     def start(self):
-        # pipewire-pulse listens on $XDG_RUNTIME_DIR/pulse/native.
-        self.socket = os.path.join(self.folder, "pulse", "native")
-        self.client_env = {"PULSE_SERVER": "unix:" + self.socket}
+        # pipewire-pulse listens on $PULSE_RUNTIME_PATH/native, the folder here.
         log = open(os.path.join(self.folder, "server.log"), "a")
-        self.processes = [subprocess.Popen(["pipewire"], env=self.env, stdout=log, stderr=log)]
+        # WirePlumber needs a session bus; a private one keeps the desktop's out of the test.
+        bus = os.path.join(self.folder, "bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.processes = [subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                            "--address=unix:path=" + bus], env=self.env, stdout=log, stderr=log)]
+        deadline = time.monotonic() + 5
+        while not os.path.exists(bus) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.processes.append(subprocess.Popen(["pipewire"], env=self.env, stdout=log, stderr=log))
         time.sleep(0.5)
         self.processes.append(subprocess.Popen(["wireplumber"], env=self.env, stdout=log, stderr=log))
         self.processes.append(subprocess.Popen(["pipewire-pulse"], env=self.env, stdout=log, stderr=log))

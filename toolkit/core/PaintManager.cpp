@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace tessel {
@@ -231,10 +232,19 @@ bool IsPaintLogOn() {
     return on;
 }
 
+// The UI thread's own CPU time: on a busy machine the wall time of a paint also holds the time
+// other processes had the processor.
+int64_t ThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 } // namespace
 
 void PaintManager::Paint() {
     const auto started = std::chrono::steady_clock::now();
+    const int64_t cpuStarted = IsPaintLogOn() ? ThreadCpuUs() : 0;
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
     if (!surface)
@@ -275,7 +285,8 @@ void PaintManager::Paint() {
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         base::LogInfo("paint", "paint " + std::to_string(clip.Width()) + "x" + std::to_string(clip.Height()) +
-                                   " in " + std::to_string(us.count()) + " us");
+                                   " in " + std::to_string(us.count()) + " us (cpu " +
+                                   std::to_string(ThreadCpuUs() - cpuStarted) + " us)");
     }
     m_inspector.AfterPaint(*this);
 }
