@@ -27,6 +27,8 @@ CMD_WRITE_SETTINGS = 0x06
 COMPLETE = re.compile(r"full synchronisation complete in (\d+) ms")
 OPENED = "device: opened sim:keyboard"
 BURST = 10
+# A sanitizer build runs several times slower: QUILLON_DRILL_SLOW=4 stretches the drill's waits.
+SLOW = float(os.environ.get("QUILLON_DRILL_SLOW", "1"))
 
 
 def memory_kb(pid):
@@ -56,8 +58,8 @@ def wait_back(session):
         now = len(session.output())
         if now != last[0]:
             last[0], last[1] = now, time.monotonic()
-        return time.monotonic() - last[1] >= 1.0
-    wait_until(quiet, "a quiet log", 60)
+        return time.monotonic() - last[1] >= 1.0 * SLOW
+    wait_until(quiet, "a quiet log", 60 * SLOW)
 
 
 def open_setting_page(session, cycle, refusals):
@@ -67,7 +69,8 @@ def open_setting_page(session, cycle, refusals):
     for attempt in range(3):
         try:
             session.tab(44, expect_selected=False)
-            session.wait_control(e2e.MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == 4, "SETTING", 3)
+            session.wait_control(e2e.MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == 4, "SETTING",
+                                 3 * SLOW)
             return
         except Failure:
             box = session.window("MessageBox")
@@ -75,7 +78,8 @@ def open_setting_page(session, cycle, refusals):
                                                    connection_lines(session)))
             if box:
                 session.click(33, "MessageBox")
-            time.sleep(1.5)
+                session.wait_gone("MessageBox", 10 * SLOW)
+            time.sleep(1.5 * SLOW)
     raise Failure("the SETTING page did not open after cycle %d: %s" % (cycle, refusals[-3:]))
 
 
