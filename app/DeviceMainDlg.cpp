@@ -188,6 +188,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         m_ui->OnPageRefresh(static_cast<int>(wParam));
         for (auto& [id, page] : m_pages)
             page->OnPageRefresh(static_cast<int>(wParam), lParam);
+        if (wParam == static_cast<WPARAM>(PageRefresh::GameModeBoxes))
+            base::LogInfo(kLogArea,
+                          "pages refreshed from the store"); // the last refresh of a synchronisation
         return 0;
     case kMsgMusicColors: {
         const std::vector<device::KeyColorValue> colors = m_frames.TakeLatestColors();

@@ -33,6 +33,15 @@ size_t Utf8Prefix(const std::string& text, size_t bytes) {
     return length;
 }
 
+// The Documents folder, where the chooser starts: the data folder's parent.
+std::u16string DocumentsFolder(const app::MainWindowHost& host) {
+    std::u16string folder = host.GetDataFolder();
+    while (!folder.empty() && folder.back() == u'/')
+        folder.pop_back();
+    const size_t slash = folder.find_last_of(u'/');
+    return slash == std::u16string::npos ? std::u16string() : folder.substr(0, slash);
+}
+
 } // namespace
 
 std::string ExportFileName(std::u16string_view name, uint64_t tick) {
@@ -53,6 +62,7 @@ bool ExportProfileFile(app::MainWindowHost& host, int profileId, const std::u16s
     request.kind = FileDialogRequest::Kind::ChooseFolder;
     request.owner = host.GetOwnerWindow();
     request.title = model::GetText(kTextExportTitle);
+    request.initialFolder = DocumentsFolder(host);
     std::u16string folder;
     if (!ShowFileDialog(request, folder) || folder.empty())
         return false;
@@ -72,6 +82,8 @@ int ImportProfileFile(app::MainWindowHost& host, std::u16string& name) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::OpenFile;
     request.owner = host.GetOwnerWindow();
+    request.title = model::GetText(kTextImportCaption);
+    request.initialFolder = DocumentsFolder(host);
     request.filters.push_back({u"KeyMacroInfo (*.xml)", {u"*.xml"}});
     std::u16string file;
     if (!ShowFileDialog(request, file) || file.empty())

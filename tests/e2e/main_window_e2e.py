@@ -37,11 +37,11 @@ def visible(window, control_id, cls=None):
     return window.control(control_id, cls)["visible"]
 
 
-def synchronised(session):
-    """Waits for the first synchronisation: the profiles exist and the keyboard was read."""
-    wait_sql(session, "select count(*) from t_profile_data", "3", "three profiles")
-    wait_until(lambda: commands(session).count(0x07) > 0, "the key table read")
-    time.sleep(0.5)
+def synchronised(session, count=1):
+    """Waits until the pages were refreshed by `count` synchronisations."""
+    wait_until(lambda: session.output().count("pages refreshed from the store") >= count,
+               "the pages refreshed by the synchronisation", 20)
+    time.sleep(0.3)
 
 
 def open_key_page(session):
@@ -146,6 +146,35 @@ def case_profiles(session):
     wait_sql(session, "select name from t_profile_data where status=1", "Profile 2", "the chosen profile")
 
 
+def case_export_import(session):
+    """A profile exported through the folder chooser and imported back has the same keys."""
+    session.start()
+    synchronised(session)
+    open_key_page(session)
+    for code, item in ((KEY_A, "Disable Key"), (KEY_B, "Multimedia")):
+        select_key(session, code)
+        session.choose_item(75, item)
+        session.click(87)
+    query = "select fn_layer, key_code, macro_type, macro_value, macro_value2, macro_desc from t_key_macro_data " \
+            "where profile=%s order by fn_layer, key_code"
+    wait_until(lambda: session.sql("select count(*) from t_key_macro_data where profile=1") == "2", "two saved keys")
+    out = os.path.join(session.documents, "export")
+    os.makedirs(out)
+    session.click(70)
+    session.choose_path("Export Profile", out)
+    files = wait_until(lambda: os.listdir(out), "the exported file")
+    check(len(files) == 1 and files[0].startswith("Profile 1-") and files[0].endswith(".xml"), "files: %r" % files)
+    session.click(69)
+    session.choose_path("Import", os.path.join(out, files[0]))
+    wait_sql(session, "select count(*) from t_profile_data", "4", "the imported profile")
+    imported = session.sql("select max(profile) from t_profile_data")
+    check(session.sql("select status from t_profile_data where profile=%s" % imported) == "0", "the import is current")
+    check(session.sql(query % imported) == session.sql(query % 1),
+          "imported %r, exported %r" % (session.sql(query % imported), session.sql(query % 1)))
+    main = session.wait_control(e2e.MAIN_TITLE, lambda w: len(w.control(73, "MComboBox")["items"]) == 4, "four profiles listed")
+    check(main.control(73, "MComboBox")["selected"] == 0, "the imported profile was chosen")
+
+
 def case_language(session):
     """French from the settings dialog: the window at once, settings.ini, the next start."""
     session.start()
@@ -194,6 +223,7 @@ def case_factory_reset(session):
     session.click(33, "MessageBox")
     session.wait_gone("MessageBox")
     wait_until(lambda: CMD_FACTORY_RESET in commands(session), "the reset command")
+    synchronised(session, 2)
     wait_sql(session, "select count(*) from t_profile_data", "3", "three profiles after the reset")
     session.wait_control(e2e.MAIN_TITLE, lambda w: not any(w.control(i, "CCheckButton").get("checked") for i in (168, 169, 170)),
                          "unticked boxes")

@@ -71,6 +71,11 @@ class Window:
         self.data = data
         self.title = data["window"]["title"]
         self.client = data["window"]["client"]
+        self.scale = data["window"].get("scale", 1)
+
+    def screen(self, x, y):
+        """A point of the client area (in units) on the screen (in device pixels)."""
+        return (self.client[0] + x) * self.scale, (self.client[1] + y) * self.scale
 
     def controls(self, control_id=None, cls=None):
         return [c for c in walk(self.data["controls"])
@@ -88,7 +93,7 @@ class Window:
     def point(self, control_id, cls=None):
         c = self.control(control_id, cls)
         left, top, right, bottom = c["rect"]
-        return self.client[0] + (left + right) // 2, self.client[1] + (top + bottom) // 2
+        return self.screen((left + right) // 2, (top + bottom) // 2)
 
 
 class Session:
@@ -175,7 +180,7 @@ class Session:
     def close(self):
         self.stop()
         if self.xvfb:
-            # SIGTERM: Xvfb removes its lock file and socket, which a SIGKILL leaves behind.
+            # Terminated, not killed: Xvfb removes its lock file and socket on the way out.
             self.xvfb.terminate()
             try:
                 self.xvfb.wait(5)
@@ -286,7 +291,7 @@ class Session:
         index = page - 40
         left, top, right, bottom = tabs["rect"]
         width = (right - left) // len(tabs["items"])
-        self.click_point(window.client[0] + left + width * index + width // 2, window.client[1] + (top + bottom) // 2)
+        self.click_point(*window.screen(left + width * index + width // 2, (top + bottom) // 2))
         if expect_selected:
             self.wait_control(MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == index, "tab %d" % page)
 
@@ -312,15 +317,12 @@ class Session:
             first = lst.get("top", 0)
             if first <= index < first + rows:
                 break
-            self.xdotool("mousemove", "--sync", window.client[0] + (left + right) // 2,
-                         window.client[1] + (top + bottom) // 2)
+            self.xdotool("mousemove", "--sync", *window.screen((left + right) // 2, (top + bottom) // 2))
             self.xdotool("click", 5 if index >= first + rows else 4)
             time.sleep(0.3)
             window, lst = wait_until(popup, "the list of %d" % combo_id)
         first = lst.get("top", 0)
-        x = window.client[0] + (left + right) // 2
-        y = window.client[1] + top + (index - first) * item_height + item_height // 2
-        self.click_point(x, y)
+        self.click_point(*window.screen((left + right) // 2, top + (index - first) * item_height + item_height // 2))
         wait_until(lambda: popup() is None, "the list of %d to close" % combo_id)
 
     def key_point(self, code, title=MAIN_TITLE, keyboard_id=64):
@@ -330,7 +332,24 @@ class Session:
         key = next(k for k in drawing["keys"] if k["code"] == code)
         l, t, r, b = key["rect"]
         left, top = drawing["rect"][0], drawing["rect"][1]
-        return window.client[0] + left + (l + r) // 2, window.client[1] + top + (t + b) // 2
+        return window.screen(left + (l + r) // 2, top + (t + b) // 2)
+
+    def native_window(self, name):
+        """The id of a visible X window with this name (a GTK file chooser), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def choose_path(self, title, path):
+        """Answers the native file chooser titled `title` with a path typed into its location."""
+        window = wait_until(lambda: self.native_window(title), "the file chooser '%s'" % title)
+        time.sleep(0.8)
+        self.xdotool("windowfocus", "--sync", window)
+        self.key("ctrl+l")
+        self.type(path)
+        time.sleep(0.4)
+        self.key("Return")
+        wait_until(lambda: self.native_window(title) is None, "the file chooser to close")
 
     # ---- What the program did ------------------------------------------------------------------
 
@@ -352,7 +371,7 @@ class Session:
         target = "root"
         if window_title:
             w = self.wait_window(window_title)
-            left, top, right, bottom = w.data["window"]["rect"]
+            left, top, right, bottom = (v * w.scale for v in w.data["window"]["rect"])
             subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
                             path], env=self.env, check=True)
             return

@@ -11,7 +11,7 @@ namespace {
 
 constexpr CRect kButton{50, 50, 150, 90};
 constexpr POINT kIn{100, 70}, kOut{300, 250};
-constexpr uint32_t kEvdevSpace = 57, kEvdevK = 37;
+constexpr uint32_t kEvdevSpace = 57, kEvdevK = 37, kEvdevEnter = 28;
 
 class ButtonTest : public ControlsTest {
 protected:
@@ -31,6 +31,9 @@ protected:
             Do("release in", button);
         } else if (step == "space") {
             Screen().Tap(kEvdevSpace, U' ');
+            Pump();
+        } else if (step == "enter") {
+            Screen().Tap(kEvdevEnter, U'\r');
             Pump();
         } else if (step == "hot key") {
             button->SetHotKey('K', 0);
@@ -90,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"PushPressOutsideReleaseInside", u"MButton", {"press out", "release in"}, {}, -1},
         SequenceCase{"PushDisabled", u"MButton", {"disable", "click", "space"}, {}, -1},
         SequenceCase{"PushHotKeySendsNothing", u"MButton", {"hot key"}, {}, -1},
+        SequenceCase{"PushSpaceAndEnterWhenFocused",
+                     u"MButton",
+                     {"space", "focus", "space", "enter"},
+                     {Clicked, Clicked},
+                     -1},
         SequenceCase{"ImageClick", u"CImageButton", {"click"}, {Pressed, Clicked}, -1},
         SequenceCase{"TextClick", u"CTextButton", {"click"}, {Pressed, Clicked}, -1},
         SequenceCase{
@@ -124,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{
             "ColorPressChecks", u"CColorButton", {"press in", "move out", "release out"}, {Pressed}, 1},
         SequenceCase{"ColorClick", u"CColorButton", {"click"}, {Pressed, Clicked}, 1},
+        SequenceCase{"ColorSpacePicksOnce", u"CColorButton", {"focus", "space", "space"}, {KeyCheck(1)}, 1},
         SequenceCase{"SwitchToggles",
                      u"CSwitchButton",
                      {"click", "click"},

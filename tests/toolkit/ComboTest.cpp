@@ -213,5 +213,21 @@ TEST_F(ComboTest, TheInspectorShowsItemsSelectionAndOpenState) {
     EXPECT_NE(popup.find(R"("class": "CComboBoxList2")"), std::string::npos) << popup;
 }
 
+TEST_F(ComboTest, AColourComboReportsThePickedColour) {
+    auto* combo = static_cast<CColorCombo*>(
+        Pm().AddControl(std::make_unique<CColorCombo>(&m_recorder, 74, CRect{20, 20, 220, 56}, 1, 1)));
+    combo->AddColor(0xFFFF0000, u"Red");
+    combo->AddColor(0xFF00FF00, u"Green");
+    EXPECT_TRUE(combo->SetColor(0xFF00FF00));
+    EXPECT_EQ(combo->GetColor(), 0xFF00FF00u);
+    EXPECT_FALSE(combo->SetColor(0xFF0000FF));
+    Click(100, 38);
+    ClickScreen(Row(combo, 0));
+    Pump();
+    EXPECT_EQ(combo->GetColor(), 0xFFFF0000u);
+    EXPECT_EQ(m_recorder.notes, (std::vector<Notification>{{74, NM_CLICKED, 0, 0},
+                                                           {74, NM_COLORPICKED, 0, LPARAM(0xFFFF0000u)}}));
+}
+
 } // namespace
 } // namespace tessel::test

@@ -66,7 +66,6 @@ constexpr Row kTable[] = {
 
 // Classes not built yet. Each is checked like the others once it registers.
 const std::set<std::u16string> kPending = {
-    u"CSpinButton", u"MRichEdit", u"MEditEx", u"MListBox",
 };
 
 class ControlFactoryTest : public ControlsTest {

@@ -1,5 +1,8 @@
 #include "tests/toolkit/ControlsTestSupport.h"
+#include "toolkit/controls/CSpinButton.h"
 #include "toolkit/controls/MEdit.h"
+#include "toolkit/controls/MPanel.h"
+#include "toolkit/controls/MRichEdit.h"
 #include "toolkit/controls/MText.h"
 #include "toolkit/core/ControlInspector.h"
 #include "toolkit/platform/EditWindow.h"
@@ -9,7 +12,7 @@ namespace tessel::test {
 namespace {
 
 // evdev codes
-constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111;
+constexpr uint32_t kA = 30, kV = 47, kCtrl = 29, kDelete = 111, kEnter = 28, kTab = 15;
 constexpr uint32_t kDigit1 = 2;
 
 class EditTest : public ControlsTest {
@@ -66,6 +69,13 @@ TEST_F(EditTest, ClickTypeAndClickElsewhereCommitsWithOneEditEnd) {
     Pump();
     EXPECT_EQ(edit->GetTitle(), u"abcd");
     EXPECT_EQ(Codes(), (std::vector<UINT>{NM_EDITBEGIN, NM_PRESSED, NM_CLICKED, NM_TEXTCHANGED, NM_EDITEND}));
+    // A press on the frame of an open edit goes on with the same edit.
+    m_recorder.notes.clear();
+    Click(100, 40);
+    Click(25, 22);
+    Type(u"e");
+    EXPECT_EQ(Count(NM_EDITBEGIN), 1);
+    EXPECT_EQ(edit->GetEditText(), u"abcde");
     Click(60, 120);
     EXPECT_EQ(Count(NM_EDITEND), 1);
 }
@@ -160,12 +170,14 @@ TEST_F(EditTest, TextRectangleFollowsFontSizeWidthLinesAndIcon) {
         auto* edit = Make<MEdit>(u"MEdit", ++id, c.rect);
         edit->SetFontWidth(c.fontSize);
         edit->EnableMultLine(c.multiLine);
-        if (c.icon)
+        if (c.icon) {
             ASSERT_EQ(edit->SetIconImage(u"edit_icon.png", 4), 1);
+        }
         EXPECT_EQ(edit->GetTextRect(), c.expected)
             << c.rect.left << "," << c.rect.Width() << " size " << c.fontSize;
-        if (c.icon)
+        if (c.icon) {
             EXPECT_EQ(edit->GetIconRect(), (CRect{175, 12, 191, 28}));
+        }
     }
     auto* edit = Make<MEdit>(u"MEdit", 30, {0, 0, 200, 40});
     EXPECT_EQ(edit->SetIconImage(u"missing.png", 4), 0);
@@ -247,6 +259,124 @@ TEST_F(EditTest, ALabelWithBackFillCoversItselfWithoutATitle) {
     Click(20, 20);
     EXPECT_FALSE(below->events.empty());
     EXPECT_TRUE(m_recorder.notes.empty());
+}
+
+TEST_F(EditTest, AnEditInAPanelClosesWhenAnotherControlOfThePanelIsPressed) {
+    auto* page = static_cast<MPanel*>(
+        Pm().AddControl(std::make_unique<MPanel>(&m_recorder, 40, CRect{0, 0, 400, 300}, 1)));
+    auto* edit = static_cast<MEdit*>(page->CreateControl(u"MEdit", 7, {20, 20, 220, 60}, u"", 1, 1));
+    auto* other =
+        static_cast<TestPicture*>(page->CreateControl(u"TestPicture", 8, {20, 100, 120, 140}, u"", 1, 1));
+    Click(100, 40);
+    ASSERT_TRUE(edit->IsEditing());
+    Type(u"ab");
+    Click(60, 120);
+    EXPECT_FALSE(edit->IsEditing());
+    EXPECT_EQ(edit->GetTitle(), u"ab");
+    EXPECT_EQ(Count(NM_EDITEND), 1);
+    EXPECT_FALSE(other->events.empty());
+    EXPECT_NE(GetFocus(), nullptr);
+}
+
+TEST_F(EditTest, ARichEditTakesSeveralLinesAndItsClipboardCommands) {
+    auto* rich = static_cast<MRichEdit*>(
+        Pm().CreateControl(u"MRichEdit", &m_recorder, 9, {20, 20, 220, 120}, u"x", 1, 1));
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->GetTitle(), u"x");
+    Click(100, 60);
+    ASSERT_TRUE(rich->GetField()->IsEditing());
+    Type(u"a");
+    Screen().Tap(kEnter, U'\r');
+    Type(u"b");
+    EXPECT_EQ(rich->GetText(), u"xa\r\nb");
+    EXPECT_EQ(rich->GetLineCount(), 2);
+    EXPECT_EQ(Count(NM_TEXTCHANGED), 3);
+    for (const Notification& n : m_recorder.notes)
+        EXPECT_EQ(n.id, 9u); // the field's reports carry the control's id
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdSelectAll));
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdCut));
+    EXPECT_EQ(GetClipboardText(), u"xa\r\nb");
+    EXPECT_EQ(rich->GetText(), u"");
+    EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdPaste));
+    EXPECT_EQ(rich->GetText(), u"xa\r\nb");
+    EXPECT_FALSE(rich->DoCommand(MRichEdit::CmdRedo));
+    // Rich text is not what this editor holds.
+    EXPECT_FALSE(rich->LoadRTF(u"file.rtf"));
+    EXPECT_FALSE(rich->SetCharFormat(0, 0));
+    std::string stream;
+    EXPECT_FALSE(rich->StreamOut(stream));
+
+    auto* logon = static_cast<CLogonEdit*>(Pm().AddControl(
+        std::make_unique<CLogonEdit>(&m_recorder, 10, CRect{20, 150, 220, 180}, u"user", 1, 1)));
+    EXPECT_FALSE(logon->GetField()->IsMultLineMode());
+    EXPECT_EQ(logon->GetText(), u"user");
+}
+
+TEST_F(EditTest, ASpinBoxStepsWrapsAndTakesTypedValues) {
+    auto* spin = static_cast<CSpinButton*>(
+        Pm().CreateControl(u"CSpinButton", &m_recorder, 11, {20, 20, 120, 50}, u"", 1, 1));
+    ASSERT_NE(spin, nullptr);
+    spin->SetRange(1, 20);
+    const CRect arrows = spin->ArrowRect();
+    Click(arrows.left + 5, arrows.top + 3); // up
+    EXPECT_EQ(spin->GetCurValue(), 2);
+    Click(arrows.left + 5, arrows.bottom - 3); // down, down: wraps to the top
+    Click(arrows.left + 5, arrows.bottom - 3);
+    EXPECT_EQ(spin->GetCurValue(), 20);
+    EXPECT_EQ(spin->GetText(), u"20");
+    Wheel(arrows.left + 5, arrows.top + 8, -120); // over the arrows
+    EXPECT_EQ(spin->GetCurValue(), 19);
+    EXPECT_EQ(Count(NM_SPINCHANGED), 4);
+
+    Click(50, 35); // the field
+    ASSERT_TRUE(spin->GetField()->IsEditing());
+    spin->GetField()->SetTitle(u"");
+    Type(u"7");
+    EXPECT_EQ(spin->GetCurValue(), 7);
+    Type(u"5"); // 75 is past 20: wraps to the minimum
+    EXPECT_EQ(spin->GetCurValue(), 1);
+    EXPECT_EQ(spin->GetField()->GetEditText(), u"1");
+    EXPECT_EQ(Count(NM_SPINCHANGED), 6);
+}
+
+TEST_F(EditTest, InALayeredWindowTheEditorIsAnOwnedPopupThatStillReportsChanges) {
+    Pm().SetLayeredWindow(1);
+    MEdit* edit = AddEdit();
+    Click(100, 40);
+    const HWND editor = edit->GetEditHwnd();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GetParent(editor), nullptr);
+    EXPECT_EQ(GetWindowOwner(editor), m_dialog.GetSafeHwnd());
+    RECT rect{};
+    GetWindowRect(editor, &rect);
+    EXPECT_EQ(rect.left, kLeft + edit->GetTextRect().left); // placed in screen terms
+    Type(u"ab");
+    EXPECT_EQ(Count(NM_TEXTCHANGED), 2);
+    EXPECT_EQ(edit->GetTitleEx(), u"ab");
+}
+
+TEST_F(EditTest, EnterEndsAOneLineEditAndTabMovesToTheNextField) {
+    MEdit* first = AddEdit();
+    auto* second = Make<MEdit>(u"MEdit", 8, {20, 80, 220, 120});
+    Click(100, 40);
+    Type(u"a");
+    Screen().Tap(kTab, U'\t');
+    Pump();
+    EXPECT_FALSE(first->IsEditing());
+    EXPECT_EQ(first->GetTitle(), u"a");
+    EXPECT_TRUE(second->IsEditing());
+    Type(u"b");
+    Screen().Tap(kEnter, U'\r');
+    Pump();
+    EXPECT_FALSE(second->IsEditing());
+    EXPECT_EQ(second->GetTitle(), u"b");
+    EXPECT_EQ(Count(NM_EDITEND), 2);
+    // The default colours are readable: light text on the dark field.
+    const Argb text = first->GetTextColor();
+    const COLORREF back = first->GetEditBKColor();
+    const int textLight = ((text >> 16) & 0xFF) + ((text >> 8) & 0xFF) + (text & 0xFF);
+    const int backLight = int(back & 0xFF) + int((back >> 8) & 0xFF) + int((back >> 16) & 0xFF);
+    EXPECT_GT(textLight - backLight, 3 * 128);
 }
 
 } // namespace

@@ -273,5 +273,44 @@ TEST_F(FileDialogTest, TheTestAnswersWhileTheOwnerIsDisabled) {
     Screen().SetFileDialogAnswerer(nullptr);
 }
 
+TEST_F(EditWindowTest, PasswordCharacterModifyFlagMarginsAndLaterStyleChanges) {
+    HWND edit = MakeEdit(ES_PASSWORD);
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), 0x25CF); // a real bullet
+    Type(u"ab");
+    EXPECT_EQ(GetWindowTextW(edit), u"ab");
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 1);
+    SetWindowTextW(edit, u"xy");
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 0);
+    SendMessageW(edit, EM_SETMODIFY, 1, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 1);
+    SendMessageW(edit, EM_SETPASSWORDCHAR, u'*', 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), u'*');
+    SendMessageW(edit, EM_SETPASSWORDCHAR, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
+    EXPECT_FALSE(GetWindowLongPtrW(edit, GWL_STYLE) & ES_PASSWORD);
+
+    // Digits only, switched on after the window was made.
+    SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | ES_NUMBER);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    Type(u"a1");
+    EXPECT_EQ(GetWindowTextW(edit), u"xy1");
+
+    // The left margin moves the text right.
+    auto firstInk = [this]() {
+        Pump();
+        std::unique_ptr<Surface> shown = CaptureWindow(m_parent);
+        for (int x = 10; x < 210; ++x)
+            for (int y = 12; y < 32; ++y)
+                if ((shown->PixelAt(x, y) & 0xFF) < 0x80)
+                    return x;
+        return -1;
+    };
+    SetFocus(m_parent); // no caret in the picture
+    const int before = firstInk();
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(30, 0));
+    EXPECT_EQ(LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0)), 30);
+    EXPECT_EQ(firstInk(), before + 28); // from the default 2 to 30
+}
+
 } // namespace
 } // namespace tessel::test

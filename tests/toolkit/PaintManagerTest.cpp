@@ -91,6 +91,21 @@ TEST_F(PaintManagerTest, DeletingTheHoveredControlInItsOwnClickHandlerIsSafe) {
     Pump();
 }
 
+TEST_F(PaintManagerTest, APressAfterALeaveWithoutAMoveReachesTheControlBeneath) {
+    // A popup mapped over the pointer for a moment sends the window a leave; the pointer is back
+    // over the control without a move when the button goes down.
+    TestPicture* control = Add(10, {20, 20, 80, 80});
+    MoveTo(30, 30);
+    SendMessageW(m_dialog.GetSafeHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Pm().GetHoverControl(), nullptr);
+    Screen().PressButton(HeadlessBackend::Button::Left);
+    Pump();
+    EXPECT_EQ(Pm().GetHoverControl(), control);
+    Release(30, 30);
+    EXPECT_TRUE(std::any_of(m_dialog.notes.begin(), m_dialog.notes.end(),
+                            [](const TestDialog::Note& n) { return n.id == 10 && n.code == NM_CLICKED; }));
+}
+
 TEST_F(PaintManagerTest, ReleaseOutsideReachesTheControlThenDropsTheHover) {
     TestPicture* control = Add(10, {20, 20, 80, 80});
     Press(30, 30);

@@ -229,6 +229,15 @@ TEST_F(MainWindowPagesTest, DeletingTheFirstProfileMakesTheNewFirstCurrent) {
     EXPECT_EQ(Queued(DeviceTask::KeyMap), 1u);
 }
 
+TEST_F(MainWindowPagesTest, ButtonsOfTheProfileBarAnswerOneAfterAnother) {
+    BuildSynchronised();
+    MTabLayout* page = window->GetUi()->GetFrame().GetPage(45);
+    ClickControl(page->GetControl(66));
+    ASSERT_EQ(Keys().GetProfileList()->GetItemCount(), 4);
+    ClickControl(page->GetControl(68));
+    EXPECT_EQ(Keys().GetProfileList()->GetItemCount(), 3);
+}
+
 TEST_F(MainWindowPagesTest, AddingAProfileNamesItAfterTheCount) {
     BuildSynchronised();
     window->OnMessage(66, NM_CLICKED, 0, 0);

@@ -78,6 +78,13 @@ BOOL CColorButton::OnControlLButtonUp(UINT, CPoint point) {
     return 1;
 }
 
+bool CColorButton::OnKeyCheck() {
+    if (!StoreCheck(1))
+        return false;
+    ResetGroupCheck();
+    return true;
+}
+
 void CColorButton::DrawState(Graphics& g, int state, const IntRect& slice) {
     if (m_image && m_frameWidth > 0) {
         const int frame = std::min(state, m_frames - 1);
@@ -111,6 +118,10 @@ BOOL CHelpButton::OnControlLButtonDown(UINT, CPoint point) {
 
 BOOL CHelpButton::OnControlLButtonUp(UINT, CPoint point) {
     return m_enabled && m_rect.Contains(point);
+}
+
+BOOL CHelpButton::OnControlKeyDown(UINT, UINT, UINT) {
+    return 0;
 }
 
 void CHelpButton::DrawState(Graphics& g, int, const IntRect& slice) {

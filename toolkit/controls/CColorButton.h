@@ -31,6 +31,8 @@ public:
     BOOL GetVisibleBorder() const { return m_visibleBorder; }
 
 protected:
+    /// Space or the hot key picks the colour as a press does.
+    bool OnKeyCheck() override;
     int SliceCount() const override { return 4; }
     int ShownSlice() const override;
     void DrawState(Graphics& g, int state, const IntRect& slice) override;
@@ -49,6 +51,7 @@ public:
     const char16_t* GetClassNameW() const override { return u"CHelpButton"; }
     BOOL OnControlLButtonDown(UINT flags, CPoint point) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint point) override;
+    BOOL OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) override;
 
 protected:
     int SliceCount() const override { return 1; }

@@ -61,27 +61,7 @@ int CComboBoxList::GetTopIndex() const {
 }
 
 void CComboBoxList::EnsureVisible(int index) {
-    const int count = GetItemCount();
-    const int height = m_rect.Height();
-    const int content = count * kItemHeight;
-    if (index < 0 || index >= count || content <= height)
-        return;
-    const detail::ListView view = detail::ComputeListView(*this, count, kItemHeight);
-    int offset = view.offset;
-    const int top = index * kItemHeight;
-    if (top < offset)
-        offset = top;
-    else if (top + kItemHeight > offset + height)
-        offset = top + kItemHeight - height;
-    if (offset == view.offset)
-        return;
-    CScrollVertical* bar = GetScrollVertical();
-    const int range = bar->GetScrollMaxRange();
-    // Position for an offset, rounded up so the row is wholly in view.
-    const int64_t position = (int64_t(offset) * range + (content - height) - 1) / (content - height);
-    bar->SetScrollCurrentPos(int(std::clamp<int64_t>(position, 0, range)));
-    bar->UpdateControl(1);
-    UpdateControl(1);
+    detail::EnsureListItemVisible(*this, GetItemCount(), kItemHeight, index);
 }
 
 void CComboBoxList::SetHotItem(int index) {

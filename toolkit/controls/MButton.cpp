@@ -5,6 +5,7 @@
 #include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/MRender.h"
 #include "toolkit/core/PaintManager.h"
+#include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
 
 namespace tessel {
@@ -110,6 +111,15 @@ BOOL MButton::OnControlLButtonUp(UINT, CPoint point) {
     SetState(kHover);
     if (wasPressed)
         SendMessageW(NM_CLICKED, 0, 0);
+    return 1;
+}
+
+BOOL MButton::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
+    if (MControlFont::OnControlKeyDown(vk, repeat, modifiers))
+        return 1;
+    if (!m_focused || !m_enabled || modifiers != 0 || (vk != VK_SPACE && vk != VK_RETURN))
+        return 0;
+    SendMessageW(NM_CLICKED, 0, 0);
     return 1;
 }
 

@@ -25,6 +25,9 @@ public:
     BOOL OnControlMouseMove(UINT flags, CPoint point) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint point) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint point) override;
+    /// The hot key is taken without a notification; Space or Enter while the button has the
+    /// keyboard focus clicks it (NM_CLICKED).
+    BOOL OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) override;
     void SetControlEnabled(BOOL on) override;
 
     /// Stores an icon strip of `frames` frames from the images folder (it is not drawn); 0 when

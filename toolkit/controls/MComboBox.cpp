@@ -273,6 +273,7 @@ void MComboBox::OpenPopup() {
         }
         list->SetItems(std::move(items));
         list->SetColors(m_textColors[0], 0xFF38E3ED, 0xFF13646B);
+        list->SetFont(m_fontFace, m_fontSize, m_fontStyle);
         list->SetSelectItem(m_selected);
         list->SetHotItem(m_selected);
     }
@@ -396,9 +397,7 @@ BOOL MComboBox::DrawControl(Graphics& g, const CRect&) {
         const int state = !m_enabled ? 3 : m_open ? 2 : m_state;
         DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill, m_open ? kOpenBorder : kFieldBorder);
         const CRect t = GetTextRect();
-        const IntRect box{t.left - m_rect.left, t.top - m_rect.top, t.Width(), t.Height()};
-        c.DrawText(m_title, box, GetGDIFont(), m_textColors[state],
-                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        DrawFieldContent(c, {t.left - m_rect.left, t.top - m_rect.top, t.Width(), t.Height()}, state);
         const StateImage* arrow = &m_arrows[state];
         if (!arrow->image)
             arrow = &m_arrows[0];
@@ -412,6 +411,39 @@ BOOL MComboBox::DrawControl(Graphics& g, const CRect&) {
         }
     });
     return 1;
+}
+
+void MComboBox::DrawFieldContent(Graphics& g, const IntRect& box, int state) {
+    g.DrawText(m_title, box, GetGDIFont(), m_textColors[state], DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+int CColorCombo::AddColor(Argb color, const std::u16string& name) {
+    return AddItem(name, long(color), u"", (color >> 24) ? color : (color | 0xFF000000u));
+}
+
+Argb CColorCombo::GetColor() const {
+    const int selected = GetCurSel();
+    return selected >= 0 ? Argb(GetItemData(selected)) : 0;
+}
+
+BOOL CColorCombo::SetColor(Argb color) {
+    return SelectData(long(color));
+}
+
+LRESULT CColorCombo::OnBaseMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = MComboBox::OnBaseMessage(id, code, wParam, lParam);
+    if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag && GetCurSel() == int(wParam))
+        SendMessageW(NM_COLORPICKED, wParam, LPARAM(GetColor()));
+    return result;
+}
+
+void CColorCombo::DrawFieldContent(Graphics& g, const IntRect& box, int state) {
+    if (GetCurSel() < 0)
+        return MComboBox::DrawFieldContent(g, box, state);
+    const int side = std::max(0, std::min(box.height - 6, 16));
+    g.FillRect({box.x, box.y + (box.height - side) / 2, side, side}, GetColor() | 0xFF000000u);
+    MComboBox::DrawFieldContent(g, {box.x + side + 6, box.y, std::max(0, box.width - side - 6), box.height},
+                                state);
 }
 
 std::unique_ptr<CComboBoxWnd> MComboBox2::MakePopup() const {

@@ -92,6 +92,8 @@ public:
 protected:
     /// A new pop-up window of the combo's kind.
     virtual std::unique_ptr<CComboBoxWnd> MakePopup() const;
+    /// Draws the field's content (the selected text) into `box` of the cache.
+    virtual void DrawFieldContent(Graphics& g, const IntRect& box, int state);
 
 private:
     BOOL SetArrowImage(int state, const std::u16string& fileName);
@@ -113,6 +115,25 @@ private:
     std::u16string m_backResourceType = u"PNG";
     int m_scrollV = 0;
     int m_scrollH = 0;
+};
+
+/// A colour field: each item is a colour with a name; the field and the list show a swatch before
+/// the name. A pick sends NM_CLICKED (index, 0) and then NM_COLORPICKED (index, colour).
+class TESSEL_EXPORT CColorCombo : public MComboBox {
+public:
+    using MComboBox::MComboBox;
+    const char16_t* GetClassNameW() const override { return u"CColorCombo"; }
+    LRESULT OnBaseMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) override;
+
+    /// Appends a colour (ARGB; an alpha of 0 is made opaque); returns the index of the last item.
+    int AddColor(Argb color, const std::u16string& name);
+    /// The selected colour; 0 without a selection.
+    Argb GetColor() const;
+    /// Selects the first item of the colour; 0 (the selection kept) when none has it.
+    BOOL SetColor(Argb color);
+
+protected:
+    void DrawFieldContent(Graphics& g, const IntRect& box, int state) override;
 };
 
 /// The second combo box kind: the same field and behaviour with its own pop-up classes.

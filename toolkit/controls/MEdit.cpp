@@ -48,6 +48,8 @@ LRESULT CEditWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (m_owner->GetCharMessage() && message == WM_KEYDOWN && m_owner->OnEditorKey(UINT(wParam)))
+            return 0;
         if (!m_owner->GetCharMessage()) {
             // A key-capture box: the key is reported and never edits the text (Delete, Shift+Insert).
             m_owner->SendMessageW(NM_EDITKEY, wParam, ModifierCode());
@@ -300,6 +302,14 @@ void MEdit::ShowEdit() {
         rect = {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y};
     }
     HWND hwnd = m_edit ? m_edit->GetSafeHwnd() : nullptr;
+    if (m_shown && hwnd && IsWindowVisible(hwnd)) {
+        // Already open (a press on the frame, the focus again, a new place): the edit goes on,
+        // with no second NM_EDITBEGIN.
+        ::tessel::MoveWindow(hwnd, rect.left, rect.top, rect.Width(), rect.Height(), 1);
+        if (GetFocus() != hwnd)
+            ::tessel::SetFocus(hwnd);
+        return;
+    }
     if (!hwnd) {
         DWORD style = m_multiLine ? (WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL) : (WS_CHILD | ES_AUTOHSCROLL);
         if (m_hAlign & 1)
@@ -399,6 +409,34 @@ void MEdit::OnEditFocusLost() {
     } else {
         SendEditEnd();
     }
+}
+
+BOOL MEdit::OnEditorKey(UINT vk) {
+    const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+    const bool alt = GetKeyState(VK_MENU) & 0x8000;
+    if (ctrl || alt)
+        return 0;
+    if (vk == VK_RETURN && !m_multiLine) {
+        // Enter confirms a one-line field: the text is committed and the edit ends.
+        HideEdit();
+        m_state = m_enabled ? 1 : 3;
+        UpdateControl(1);
+        return 1;
+    }
+    if (vk == VK_TAB && m_manager) {
+        // Tab leaves the field for the next control that takes the focus, as it does elsewhere.
+        const bool back = GetKeyState(VK_SHIFT) & 0x8000;
+        MControl* next = back ? m_manager->GetPrevFocusableControl() : m_manager->GetNextFocusableControl();
+        if (next && next != this) {
+            m_manager->SetFocusControl(next);
+        } else {
+            HideEdit();
+            m_state = 0;
+            UpdateControl(1);
+        }
+        return 1;
+    }
+    return 0;
 }
 
 void MEdit::OnEditDestroyed() {
@@ -521,9 +559,23 @@ BOOL MEdit::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
     return MControlFont::OnControlKeyDown(vk, repeat, modifiers);
 }
 
+LRESULT MEdit::OnWindowMessage(UINT message, WPARAM, LPARAM lParam) {
+    if (m_shown && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK)) {
+        const CPoint point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (!m_rect.Contains(point)) {
+            HideEdit();
+            m_state = m_enabled ? 0 : 3;
+            UpdateControl(1);
+        }
+    }
+    return 0;
+}
+
 void MEdit::InspectControl(ControlProperties& properties) const {
     MControlFont::InspectControl(properties);
-    properties.SetText("text", GetEditText());
+    // A password is never written out, not even to the inspector's file.
+    const std::u16string text = GetEditText();
+    properties.SetText("text", m_password ? std::u16string(text.size(), m_passwordChar) : text);
     properties.SetBool("editing", m_shown);
 }
 
@@ -531,8 +583,9 @@ BOOL MEdit::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const IntRect whole{0, 0, m_rect.Width(), m_rect.Height()};
         const int state = m_enabled ? (m_shown ? 2 : m_state) : 3;
-        DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill,
-                      state == 2 ? kFieldFocusBorder : kFieldBorder);
+        if (!m_frameless)
+            DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill,
+                          state == 2 ? kFieldFocusBorder : kFieldBorder);
         // While the editor is open it shows the text itself.
         const std::u16string& text = m_title.empty() ? m_tip : m_title;
         if (!m_shown && !text.empty()) {

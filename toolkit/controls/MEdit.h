@@ -68,6 +68,9 @@ public:
     BOOL OnControlLButtonDown(UINT flags, CPoint point) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint point) override;
     BOOL OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) override;
+    /// A press anywhere else in the window closes an open editor (committing its text) before the
+    /// press reaches what it lands on; the message is never taken.
+    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     /// Stores a changed text, puts it into an open editor and repaints.
     void SetControlTitle(const std::u16string& text) override;
     /// The live text of an open editor, else the stored text; the edit stays open.
@@ -125,6 +128,11 @@ public:
     /// The text colour as COLORREF.
     COLORREF GetEditTextColor() const;
     int GetState() const { return m_state; }
+    /// Draws no frame of its own (a field inside another control's frame).
+    void SetFrameless(BOOL on) {
+        m_frameless = on;
+        UpdateControl(1);
+    }
 
     /// Opens the editor (nothing for a read-only or disabled edit).
     void ShowEdit();
@@ -138,6 +146,9 @@ public:
     void OnEditFocusLost();
     /// The native window is gone.
     void OnEditDestroyed();
+    /// A key in the open editor: Enter ends a one-line edit, Tab and Shift+Tab move the focus on.
+    /// Returns 1 when taken.
+    BOOL OnEditorKey(UINT vk);
 
 private:
     CRect CalcTextRect() const;
@@ -163,6 +174,7 @@ private:
     BOOL m_shown = 0;
     /// NM_EDITEND went out for the current opening.
     BOOL m_endSent = 1;
+    BOOL m_frameless = 0;
     /// The left button went down on the text part.
     BOOL m_pressed = 0;
 };

@@ -341,6 +341,7 @@ void MenuWnd::SetMenuPoint() {
 LRESULT MenuWnd::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
     if (code != NM_CLICKED || m_closing)
         return 0;
+    m_chosen = id;
     if (m_notifyMessage && m_notifyWindow && IsWindow(m_notifyWindow))
         ::tessel::PostMessageW(m_notifyWindow, m_notifyMessage, 0, LPARAM(id));
     CloseWindow();

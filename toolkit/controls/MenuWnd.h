@@ -118,6 +118,8 @@ public:
     int GetMenuWidth() const { return m_width; }
     void SetHighlightColor(Argb color) { m_highlight = color; }
     UINT GetNotifyMessage() const { return m_notifyMessage; }
+    /// The id of the item chosen last; 0 while none was (a menu closed without a choice).
+    UINT GetChosenId() const { return m_chosen; }
 
 private:
     BOOL CreateWindowAt(HWND parent, POINT topLeft, UINT notifyMessage, int width);
@@ -136,6 +138,7 @@ private:
     int m_topMargin = 0;
     int m_bottomMargin = 0;
     Argb m_highlight = 0xFF13646B;
+    UINT m_chosen = 0;
 };
 
 } // namespace tessel

@@ -2,6 +2,8 @@
 
 #include "toolkit/core/Manager.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/Graphics.h"
+#include "toolkit/platform/draw/Path.h"
 
 #include <algorithm>
 
@@ -109,6 +111,14 @@ LRESULT MWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     if (!window)
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_CREATE && window->m_polygon) {
+        RECT rect{};
+        ::tessel::GetWindowRect(hwnd, &rect);
+        window->m_cutCorners = rect.Width() == kPolygonWidth && rect.Height() == kPolygonHeight;
+        // The cut corners are transparent pixels, which only a per-pixel-alpha window shows.
+        if (window->m_cutCorners && IsCompositionEnabled())
+            SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    }
     if (message == WM_NCDESTROY) {
         const LRESULT result = window->CallPrevious(message, wParam, lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -183,6 +193,18 @@ UINT MWindow::ShowModal(int showCommand) {
     if (quit)
         PostQuitMessage(quitCode); // the outer loop ends too
     return result;
+}
+
+void MWindow::CutWindowShape(Graphics& g, int width, int height) const {
+    if (!m_cutCorners || !IsCompositionEnabled() || width <= 0 || height <= 0)
+        return;
+    const double w = width;
+    Path corners;
+    corners.MoveTo(0, 0).LineTo(0, kCutHeight).LineTo(kCutWidth, 0).Close();
+    corners.MoveTo(w - kCutWidth, 0).LineTo(w, 0).LineTo(w, kCutHeight).Close();
+    Graphics::StateSaver saver(g);
+    g.ClipPath(corners);
+    g.Clear(0);
 }
 
 BOOL MWindow::DestroyWindow() {

@@ -8,6 +8,8 @@
 
 namespace tessel {
 
+class Graphics;
+
 /// A thin wrapper of one native window: its class, its window procedure and a modal loop.
 /// The object must outlive its window; the window handle is cleared when the window goes.
 class TESSEL_EXPORT MWindow {
@@ -57,7 +59,20 @@ public:
     /// Icons are the desktop file's business here; returns 0 and changes nothing.
     BOOL SetIcon(int resourceId);
     BOOL SetIcon(const std::u16string& name);
+    /// Asks for the cut top corners of the main window's shape: a window created with this set and
+    /// a size of exactly kPolygonWidth x kPolygonHeight loses a triangle at each top corner.
     void SetPolygon(BOOL on) { m_polygon = on; }
+    /// Whether the window has the cut corners (decided when it was created).
+    BOOL HasCutCorners() const { return m_cutCorners; }
+    /// Makes the pixels outside the window's shape transparent in its picture; nothing for a
+    /// window without cut corners or when the screen shows no transparency (square corners then).
+    void CutWindowShape(Graphics& g, int width, int height) const;
+
+    static constexpr int kPolygonWidth = 1200;
+    static constexpr int kPolygonHeight = 720;
+    /// The cut corners: the triangles (0, 0)-(0, 57)-(32, 0) and their mirror at the right.
+    static constexpr int kCutWidth = 32;
+    static constexpr int kCutHeight = 57;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
@@ -108,6 +123,7 @@ protected:
     HWND m_hwnd = nullptr;
     WNDPROC m_previousProc = nullptr;
     BOOL m_polygon = 0;
+    BOOL m_cutCorners = 0;
 };
 
 } // namespace tessel

@@ -280,6 +280,8 @@ void PaintManager::Paint() {
     DrawCaret(g, clip);
     if (m_overlayAlpha > 10 && !m_overlayText.empty())
         PaintOverlay(g);
+    if (m_owner)
+        m_owner->CutWindowShape(g, client.Width(), client.Height());
     EndPaint(m_hwnd, &ps);
     if (IsPaintLogOn()) {
         const auto us =

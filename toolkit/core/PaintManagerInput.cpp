@@ -190,6 +190,10 @@ LRESULT PaintManager::OnMouseLeave() {
 LRESULT PaintManager::OnButtonDown(bool left, UINT flags, CPoint point) {
     BOOL& dblClk = left ? m_leftDblClk : m_rightDblClk;
     dblClk = 0;
+    // A leave can come without a move after it (a tooltip mapped over the pointer for a moment
+    // and moved away): the press still belongs to the control beneath it.
+    if (!m_tracking || !m_hover)
+        OnMouseMove(flags, point);
     if (m_focus && m_focus != m_hover) {
         MControl* old = m_focus;
         m_focus = nullptr;

@@ -67,6 +67,29 @@ bool ScrollListByWheel(MPanel& list, int count, int itemHeight, UINT direction) 
     return true;
 }
 
+void EnsureListItemVisible(MPanel& list, int count, int itemHeight, int index) {
+    const int height = list.GetRect().Height();
+    const int64_t content = int64_t(count) * itemHeight;
+    if (index < 0 || index >= count || itemHeight <= 0 || content <= height)
+        return;
+    const ListView view = ComputeListView(list, count, itemHeight);
+    int64_t offset = view.offset;
+    const int64_t top = int64_t(index) * itemHeight;
+    if (top < offset)
+        offset = top;
+    else if (top + itemHeight > offset + height)
+        offset = top + itemHeight - height;
+    if (offset == view.offset)
+        return;
+    CScrollVertical* bar = list.GetScrollVertical();
+    const int range = bar->GetScrollMaxRange();
+    // The position for the offset, rounded up so that the item is wholly in view.
+    const int64_t position = (offset * range + (content - height) - 1) / (content - height);
+    bar->SetScrollCurrentPos(int(std::clamp<int64_t>(position, 0, range)));
+    bar->UpdateControl(1);
+    list.UpdateControl(1);
+}
+
 void DrawListItems(MPanel& list, Graphics& g, const ListView& view, int width, int itemHeight,
                    const std::function<void(Graphics&, int index, const IntRect& rect)>& drawItem) {
     const int height = list.GetRect().Height();

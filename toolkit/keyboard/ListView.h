@@ -31,6 +31,9 @@ int ListItemAt(const MPanel& list, const ListView& view, int count, int itemHeig
 /// The wheel: 10 steps of the bar down (direction 1) or up, within the range, repainting when
 /// the position moved. False (not taken) when the items fit the list.
 bool ScrollListByWheel(MPanel& list, int count, int itemHeight, UINT direction);
+/// Moves the scroll bar the least that brings the item wholly into view, repainting when it
+/// moved; nothing when the items fit or the index is out of range.
+void EnsureListItemVisible(MPanel& list, int count, int itemHeight, int index);
 /// Draws the items in view through the list's cache, which is as tall as they are: `drawItem`
 /// paints one item in a rectangle of the cache, which is then shown from the first item's offset.
 void DrawListItems(MPanel& list, Graphics& g, const ListView& view, int width, int itemHeight,

@@ -8,6 +8,32 @@
 
 namespace tessel {
 
+RECT AirBladderRect(POINT anchor, int mode, int lines, int textWidth, int lineHeight) {
+    const int x = anchor.x, y = anchor.y, W = textWidth;
+    const int H = lines * lineHeight;
+    switch (mode) {
+    case AIRBLADDER_MODE_RIGHT: {
+        const int top = y - H / 2 - 10;
+        return {x, top, x + W + 40, top + H + 20};
+    }
+    case AIRBLADDER_MODE_LEFT:
+        return {x - W - 40, y - 27, x, y + H - 7};
+    case AIRBLADDER_MODE_BELOW:
+        return {x - 25, y, x + W + 15, y + H + 30};
+    case AIRBLADDER_MODE_ABOVE: {
+        const int left = x - (W + 30) / 2;
+        return {left, y - H - 20, left + W + 30, y};
+    }
+    case AIRBLADDER_MODE_RIGHT_TOP: {
+        // Opens right of the anchor from just above it, as tall as the text and its margins.
+        const int top = y - 10;
+        return {x, top, x + W + 40, top + std::max(1, lines - 2) * lineHeight + 20};
+    }
+    default:
+        return {};
+    }
+}
+
 MAirBladder::MAirBladder() = default;
 
 const Font& MAirBladder::TextFont() {
@@ -32,32 +58,6 @@ int MAirBladder::SetAirBladderMsg(const std::u16string& text, POINT anchor, int 
     return 1;
 }
 
-RECT MAirBladder::FitRect(int textWidth, int lineHeight) const {
-    const int x = m_anchor.x, y = m_anchor.y, W = textWidth;
-    const int H = m_lines * lineHeight;
-    switch (m_mode) {
-    case AIRBLADDER_MODE_RIGHT: {
-        const int top = y - H / 2 - 10;
-        return {x, top, x + W + 40, top + H + 20};
-    }
-    case AIRBLADDER_MODE_LEFT:
-        return {x - W - 40, y - 27, x, y + H - 7};
-    case AIRBLADDER_MODE_BELOW:
-        return {x - 25, y, x + W + 15, y + H + 30};
-    case AIRBLADDER_MODE_ABOVE: {
-        const int left = x - (W + 30) / 2;
-        return {left, y - H - 20, left + W + 30, y};
-    }
-    case AIRBLADDER_MODE_RIGHT_TOP: {
-        // Opens right of the anchor from just above it, as tall as the text and its margins.
-        const int top = y - 10;
-        return {x, top, x + W + 40, top + std::max(1, m_lines - 2) * lineHeight + 20};
-    }
-    default:
-        return {};
-    }
-}
-
 void MAirBladder::AutoFit() {
     if (m_text.empty() || !m_hwnd)
         return;
@@ -77,7 +77,7 @@ void MAirBladder::AutoFit() {
     const int lineHeight = Graphics::Measure(u"Ag", TextFont(), DT_SINGLELINE).height;
     m_textHeight = m_lines * lineHeight;
     m_centred = m_lines == 1 || m_mode == AIRBLADDER_MODE_ABOVE;
-    RECT place = FitRect(width, lineHeight);
+    RECT place = AirBladderRect(m_anchor, m_mode, m_lines, width, lineHeight);
     if (place.IsEmpty())
         return;
     // Kept inside the work area; the left and top edges win.

@@ -34,9 +34,6 @@ public:
     /// happens when all four equal what is stored; an empty text leaves the window where it was.
     /// Returns 1.
     int SetAirBladderMsg(const std::u16string& text, POINT anchor, int type, int mode);
-    /// The window rectangle for the stored text, anchor and mode (screen coordinates); empty for
-    /// an unknown mode or an empty text. `textWidth` and `lineHeight` are the measured text.
-    RECT FitRect(int textWidth, int lineHeight) const;
     /// The arrow pictures; loaded and kept, not drawn.
     BOOL LoadArrowLImage(const std::u16string& fileName);
     BOOL LoadArrowRImage(const std::u16string& fileName);
@@ -69,5 +66,10 @@ private:
     std::unique_ptr<Image> m_arrowRight;
     std::unique_ptr<Image> m_arrowTop;
 };
+
+/// Where a window balloon goes for a text of `lines` lines, `textWidth` wide and `lineHeight`
+/// high per line, opening on side `mode` of `anchor` (screen coordinates); empty for an unknown
+/// mode.
+TESSEL_EXPORT RECT AirBladderRect(POINT anchor, int mode, int lines, int textWidth, int lineHeight);
 
 } // namespace tessel
