@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Memory of the whole program: after start, and its growth over scripted use.
 
-  memory.py <quillon binary> [minutes]
+  memory.py <quillon binary> [minutes] [--pages=41,42,43,44,40]
 
 Starts the program under a private Xvfb with the simulated keyboard and a private PulseAudio
 server playing a tone (so the MUSIC page analyses and streams), reads PSS and private memory
@@ -42,8 +42,13 @@ def slope_per_hour(samples):
 
 
 def main():
-    binary = sys.argv[1]
-    minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 5
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
+    binary = arguments[0]
+    minutes = float(arguments[1]) if len(arguments) > 1 else 5
+    pages = (41, 42, 43, 44, 40)
+    for a in sys.argv[1:]:
+        if a.startswith("--pages="):
+            pages = tuple(int(x) for x in a[len("--pages="):].split(","))
     e2e.require_tools("Xvfb", "xdotool", "pulseaudio", "pacat")
     with sound_server.PulseAudio(sinks=("memory_sink",)) as server:
         server.start()
@@ -60,8 +65,8 @@ def main():
             next_sample = started
             rounds = 0
             while time.monotonic() - started < minutes * 60:
-                for page in (41, 42, 43, 44, 40):
-                    session.tab(page)
+                for page in pages:
+                    session.tab(page, expect_selected=len(pages) > 1)
                     if page == 41:
                         session.click(60)  # key settings
                         session.click(61)  # light settings
@@ -81,10 +86,10 @@ def main():
     anon_growth = slope_per_hour([(t, m[2]) for t, m in half]) / 1024
     end = samples[-1][1]
     print("memory after start: PSS %.1f MB (goal <= 80), private %.1f MB, anonymous %.1f MB; after %.0f min of "
-          "scripted use (%d rounds of page switches with music): PSS %.1f MB, private %.1f MB, anonymous %.1f MB; "
+          "scripted use (%d rounds of the pages %s; MUSIC is 43): PSS %.1f MB, private %.1f MB, anonymous %.1f MB; "
           "growth of the second half extrapolated %+.2f MB/h PSS, %+.2f MB/h private, %+.2f MB/h anonymous (goal < 1)"
-          % (pss0 / 1024, private0 / 1024, rss0 / 1024, minutes, rounds, end[0] / 1024, end[1] / 1024, end[2] / 1024,
-             pss_growth, private_growth, anon_growth))
+          % (pss0 / 1024, private0 / 1024, rss0 / 1024, minutes, rounds, ",".join(map(str, pages)), end[0] / 1024,
+             end[1] / 1024, end[2] / 1024, pss_growth, private_growth, anon_growth))
 
 
 if __name__ == "__main__":
