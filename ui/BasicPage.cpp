@@ -37,6 +37,9 @@ void SliderImages(MControl* control) {
     slider->SetForeGroundImage(u"img_slider_fore.png");
 }
 
+// The mouse buttons of a macro step: text and data.
+constexpr int kMouseButtons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
+
 // The configuration area below every keyboard drawing.
 constexpr CRect kConfigArea{35, 568, 1165, 758};
 
@@ -177,8 +180,7 @@ void MacroPage::Create(TextBinder& texts) {
     m_mouse = make.Control(u"MComboBox2", 152, RectOf(890, 445, 182, 36), false);
     SetAllStateImages(m_mouse, u"img_macro_combox.png");
     if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
-        const int buttons[][2] = {{218, 1}, {219, 2}, {222, 3}, {220, 4}, {221, 5}};
-        for (const auto& button : buttons)
+        for (const auto& button : kMouseButtons)
             combo->AddItem(model::GetText(button[0]), button[1]);
         combo->SetCurSel(0);
     }
@@ -190,6 +192,17 @@ void MacroPage::Create(TextBinder& texts) {
         texts.Title(make.Control(u"CRadioButton", 142 + i, none, false), 261 + i);
     make.Control(u"MEdit", 145, none, false);
     texts.Title(make.Control(u"MButton", 153, none, false), 264);
+}
+
+void MacroPage::ApplyTexts() {
+    if (auto* combo = dynamic_cast<MComboBox*>(m_command); combo && combo->GetItemCount() > 0)
+        combo->SetItemText(0, model::GetText(216));
+    if (auto* combo = dynamic_cast<MComboBox*>(m_mouse))
+        for (int i = 0; i < combo->GetItemCount() && i < 5; ++i)
+            combo->SetItemText(i, model::GetText(kMouseButtons[i][0]));
+    for (auto* combo : {dynamic_cast<MComboBox*>(m_command), dynamic_cast<MComboBox*>(m_mouse)})
+        if (combo && combo->GetCurSel() >= 0)
+            combo->SetCurSel(combo->GetCurSel()); // the field shows the item's new text
 }
 
 void MacroPage::ClearStepSettings() {

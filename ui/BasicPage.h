@@ -44,6 +44,8 @@ public:
     /// Empties the delay and Key fields and selects the first command and mouse button (after a
     /// factory reset).
     void ClearStepSettings();
+    /// The items of the command and mouse button lists in the current language.
+    void ApplyTexts() override;
 
 private:
     tessel::MControl* m_delay = nullptr;   // 147

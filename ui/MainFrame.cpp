@@ -49,10 +49,9 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
         area->SetTransparent(0, 0, 0xFFFFFF);
 
     // The caption and the brand text get no place: the logo says both.
-    MControl* caption = make.Area(u"MText", 33, none);
-    if (MControlFont* font = AsFont(caption))
-        font->SetTitle(config.GetText(base::ToUtf16(std::to_string(model::GetCurrentLanguage()))));
-    SetWhiteText(caption, 25, 0, 1);
+    m_config = config;
+    m_caption = make.Area(u"MText", 33, none);
+    SetWhiteText(m_caption, 25, 0, 1);
     m_version = make.Area(u"MText", 37, none);
     if (MControlFont* font = AsFont(m_version))
         font->SetTitle(u"Verison: Beta " + config.GetText(model::config::kVersion));
@@ -106,6 +105,7 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
             picture->SetVAlignment(4);
         }
     }
+    ApplyTexts();
     m_homeX = config.GetInt(model::config::kKbImageX);
     m_homeY = config.GetInt(model::config::kKbImageY);
 }
@@ -140,6 +140,9 @@ void MainFrame::Place(const CRect& client) {
 }
 
 void MainFrame::ApplyTexts() {
+    // The caption is config.ini's text for the language (it has no place on the frame).
+    if (MControlFont* font = AsFont(m_caption))
+        font->SetTitle(m_config.GetText(base::ToUtf16(std::to_string(model::GetCurrentLanguage()))));
     if (!m_tabs)
         return;
     for (int index = 0; index < m_tabs->GetItemCount(); ++index)

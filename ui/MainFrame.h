@@ -47,7 +47,9 @@ private:
     tessel::MDialog* m_dialog = nullptr;
     tessel::MControl* m_background = nullptr;
     tessel::MControl* m_logo = nullptr;
+    tessel::MControl* m_caption = nullptr;
     tessel::MControl* m_version = nullptr;
+    model::ConfigIni m_config;
     tessel::MControl* m_close = nullptr;
     tessel::MControl* m_minimize = nullptr;
     tessel::MControl* m_settings = nullptr;

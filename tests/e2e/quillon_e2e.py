@@ -45,19 +45,6 @@ def wait_until(condition, what, timeout=10.0, step=0.05):
         time.sleep(step)
 
 
-def display_in_use(n):
-    """Whether display n is taken. A lock file whose server is gone (one killed with SIGKILL)
-    does not count: Xvfb replaces such a stale lock itself."""
-    try:
-        with open("/tmp/.X%d-lock" % n) as f:
-            pid = int(f.read().strip())
-    except FileNotFoundError:
-        return os.path.exists("/tmp/.X11-unix/X%d" % n)
-    except (OSError, ValueError):
-        return True
-    return os.path.exists("/proc/%d" % pid)
-
-
 def walk(controls):
     for control in controls:
         yield control
@@ -128,7 +115,7 @@ class Session:
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"), "XDG_RUNTIME_DIR": os.path.join(self.work, "run"),
             "QUILLON_DOCUMENTS_DIR": self.documents, "QUILLON_SIM_CONTROL": self.control_fifo,
             "QUILLON_SIM_TRANSCRIPT": self.transcript_path, "TESSEL_INSPECT_DIR": self.inspect,
-            "GTK_A11Y": "none", "NO_AT_BRIDGE": "1",
+            "GTK_A11Y": "none", "NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory",
         })
         if scale != 1:
             self.env["GDK_SCALE"] = str(scale)
@@ -137,17 +124,34 @@ class Session:
 
     # ---- Xvfb and the program ------------------------------------------------------------------
 
+    @staticmethod
+    def display_taken(n):
+        """Whether display n belongs to a running X server (a lock file of a dead one is not)."""
+        lock = "/tmp/.X%d-lock" % n
+        try:
+            with open(lock) as f:
+                pid = int(f.read().strip())
+        except (OSError, ValueError):
+            return os.path.exists("/tmp/.X11-unix/X%d" % n)
+        try:
+            os.kill(pid, 0)
+            return True
+        except ProcessLookupError:
+            return False
+        except PermissionError:
+            return True
+
     def start_xvfb(self, first, last):
         for n in range(first, last + 1):
-            if display_in_use(n):
+            if self.display_taken(n):
                 continue
             display = ":%d" % n
             self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.env["DISPLAY"] = display
             try:
-                wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
-                                                  capture_output=True).returncode == 0, "Xvfb", 5)
+                wait_until(lambda: self.xvfb.poll() is None and subprocess.run(
+                    ["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True).returncode == 0, "Xvfb", 5)
                 return
             except Failure:
                 self.xvfb.terminate()
@@ -325,6 +329,11 @@ class Session:
         self.click_point(*window.screen((left + right) // 2, top + (index - first) * item_height + item_height // 2))
         wait_until(lambda: popup() is None, "the list of %d to close" % combo_id)
 
+    def choose_index(self, combo_id, index, title=MAIN_TITLE):
+        """choose_item by the item's place in the list (for any language)."""
+        items = self.wait_window(title).control(combo_id)["items"]
+        self.choose_item(combo_id, items[index], title)
+
     def key_point(self, code, title=MAIN_TITLE, keyboard_id=64):
         """The screen point in the middle of a key of a keyboard drawing."""
         window = self.wait_window(title)
@@ -334,11 +343,18 @@ class Session:
         left, top = drawing["rect"][0], drawing["rect"][1]
         return window.screen(left + (l + r) // 2, top + (t + b) // 2)
 
-    def native_window(self, name):
-        """The id of a visible X window with this name (a GTK file chooser), or None."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+    def native_window(self, name, min_width=300):
+        """The id of a visible X window with exactly this name and at least this width (a GTK
+        file chooser; a tooltip of the same text is smaller), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], env=self.env,
                                capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
+        for window in found:
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env,
+                                      capture_output=True, text=True).stdout
+            values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+            if int(values.get("WIDTH", 0)) >= min_width:
+                return window
+        return None
 
     def choose_path(self, title, path):
         """Answers the native file chooser titled `title` with a path typed into its location."""
@@ -347,9 +363,16 @@ class Session:
         self.xdotool("windowfocus", "--sync", window)
         self.key("ctrl+l")
         self.type(path)
-        time.sleep(0.4)
-        self.key("Return")
-        wait_until(lambda: self.native_window(title) is None, "the file chooser to close")
+        time.sleep(0.6)
+        # The location's completion pop-up can take the first Return.
+        for _ in range(3):
+            self.key("Return")
+            try:
+                wait_until(lambda: self.native_window(title) is None, "the file chooser to close", 3)
+                return
+            except Failure:
+                pass
+        raise Failure("the file chooser '%s' did not take %s" % (title, path))
 
     # ---- What the program did ------------------------------------------------------------------
 

@@ -31,6 +31,13 @@ def shoot(session, out, prefix):
                 session.click(60)
         settle()
         session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
+    # The key page's editor with the capture boxes, and with the program chooser's box.
+    session.tab(41)
+    session.click(60)
+    for index, name in ((1, "key-keyboard"), (6, "key-program"), (3, "key-mouse")):
+        session.choose_index(75, index)
+        settle()
+        session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
     # The dialogs: settings, the name dialog, a message box.
     session.click(36)
     session.wait_window("DeviceSysSetDlg")
@@ -63,7 +70,7 @@ def main():
     failed = False
     for language in languages:
         for scale in scales:
-            with e2e.Session(binary, 150, 159, language=language, scale=scale,
+            with e2e.Session(binary, 190, 199, language=language, scale=scale,
                              screen="1600x1000" if scale == 1 else "3000x2000") as session:
                 session.start()
                 shoot(session, out, "%d-%dx" % (language, scale))
