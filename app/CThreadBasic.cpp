@@ -8,9 +8,10 @@ namespace app {
 
 namespace {
 
-// A resting thread looks again this often, in case a change that no one announced with Wake
-// (a keyboard found by a rescan on another thread) gave it something to do.
-constexpr auto kRestRecheck = std::chrono::milliseconds(1000);
+// A resting thread looks again this often, in case a change that no one announced with Wake gave
+// it something to do. Only a safety net (every change the worker depends on wakes it), and long,
+// since each look wakes an idle process.
+constexpr auto kRestRecheck = std::chrono::milliseconds(10000);
 
 } // namespace
 

@@ -52,7 +52,7 @@ protected:
     /// One cycle of the thread's work.
     virtual void Cycle() = 0;
     /// Whether the next cycle has something to do. False lets the thread rest until Wake (it
-    /// still looks again every second). By default the thread never rests.
+    /// still looks again every ten seconds). By default the thread never rests.
     virtual bool HasWork() { return true; }
 
 private:

@@ -452,8 +452,11 @@ void DeviceMainDlg::HandleDeviceChanges() {
             change = std::move(m_changes.front());
             m_changes.pop_front();
         }
-        if (!m_ending)
+        if (!m_ending) {
             m_connection.OnDeviceChange(change.first, change.second);
+            // A rescan here may have changed what the resting worker has to do (music frames).
+            m_worker.Wake();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/DeviceTaskQueue.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -23,6 +25,12 @@ bool MustRunBetween(DeviceTask waiting, DeviceTask task) {
 
 bool DeviceTaskQueue::Push(DeviceTask task) {
     std::lock_guard lock(m_mutex);
+    // An arrival that has not started yet rescans when it runs, so it covers every later one;
+    // without this a burst of plug events would leave the worker a second's wait per event and
+    // the keyboard shown as missing until all of them had run.
+    if (m_coalescing == Coalescing::On && task == DeviceTask::DeviceArrived &&
+        std::find(m_tasks.begin(), m_tasks.end(), task) != m_tasks.end())
+        return false;
     if (m_coalescing == Coalescing::On && IsCoalescable(task)) {
         // Walk back from the end to an equal waiting task; stop at one that must stay between.
         for (auto it = m_tasks.rbegin(); it != m_tasks.rend(); ++it) {

@@ -31,6 +31,10 @@ enum class DeviceTask : int {
 /// another kind than the four (an arrival, a reset or a synchronisation changes what the keyboard
 /// holds), or the other lighting task (settings block and key colours both decide what the keys
 /// show, so their order matters). The order of different tasks is kept.
+///
+/// An arrival is not queued while another waits anywhere in the queue: the waiting one rescans
+/// when it runs and so sees the latest plug. A hot-plug storm leaves one arrival, not one per
+/// event with a second's wait each.
 class DeviceTaskQueue {
 public:
     /// Off keeps every copy (for comparing the two in a benchmark).

@@ -1,5 +1,6 @@
 #include "app/DeviceWorker.h"
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "device/DeviceConnection.h"
 #include "store/ProfileStore.h"
@@ -11,8 +12,8 @@ namespace app {
 DeviceWorker::DeviceWorker(device::DeviceConnection& connection, store::ProfileStore& store,
                            base::Clock& clock, device::PageRefresher& pages, MusicStarter& music,
                            device::MusicFrameSource& frames)
-    : CThreadBasic(clock), m_connection(connection), m_store(store), m_music(music), m_frames(frames),
-      m_sync(connection.GetDeviceList(), store, clock, pages) {}
+    : CThreadBasic(clock), m_connection(connection), m_store(store), m_clock(clock), m_music(music),
+      m_frames(frames), m_sync(connection.GetDeviceList(), store, clock, pages) {}
 
 DeviceWorker::~DeviceWorker() {
     // The cycle uses the members that die with this object, so a thread that did not end within
@@ -74,8 +75,16 @@ void DeviceWorker::RunSynchronisation() {
     if (!m_synchronised) {
         // Only a synchronisation that read the keyboard counts: after one that found no keyboard
         // or lost chunks, the next arrival tries again.
-        if (!m_sync.FullSynchronisation())
+        // The outcome is logged for the fault drills, which watch the program from outside.
+        const uint64_t started = m_clock.NowMs();
+        if (!m_sync.FullSynchronisation()) {
+            base::LogInfo("worker", "full synchronisation incomplete after " +
+                                        std::to_string(m_clock.NowMs() - started) +
+                                        " ms; the next arrival tries again");
             return;
+        }
+        base::LogInfo("worker", "full synchronisation complete in " +
+                                    std::to_string(m_clock.NowMs() - started) + " ms");
         m_synchronised = true;
     }
     // A profile chosen while the keyboard was away (its key-map task was dropped) or during the

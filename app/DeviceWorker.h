@@ -87,6 +87,7 @@ private:
 
     device::DeviceConnection& m_connection;
     store::ProfileStore& m_store;
+    base::Clock& m_clock;
     MusicStarter& m_music;
     device::MusicFrameSource& m_frames;
     device::DeviceSync m_sync;

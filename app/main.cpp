@@ -70,6 +70,7 @@ void PrintUsage(std::FILE* out) {
                       "  QUILLON_DATA_DIR        the folder holding config.ini, images/ and fonts/\n"
                       "  QUILLON_SIM_CONTROL     with --simulate: a FIFO taking plug, unplug,\n"
                       "                          \"event <kind> <id>\", \"silent on|off\", \"delay <ms>\"\n"
+                      "  QUILLON_SIM_PLUGGED=0   with --simulate: the keyboard starts unplugged\n"
                       "  QUILLON_SIM_TRANSCRIPT  with --simulate: a file that gets every report sent\n"
                       "  TESSEL_BACKEND=headless the same as --headless\n"
                       "  TESSEL_INSPECT_DIR      a folder where every window describes its controls\n");
@@ -192,6 +193,13 @@ int main(int argc, char** argv) {
          (!hidapi || hidapi->Enumerate(vendorId, productId).empty()))) {
         simulated = std::make_unique<device::sim::SimKeyboard>(base::Clock::System(), vendorId, productId);
         base::LogInfo("app", "using the simulated keyboard");
+        // Tests that must see the first synchronisation from its start plug the keyboard in later
+        // through the control channel.
+        if (const char* plugged = std::getenv("QUILLON_SIM_PLUGGED");
+            plugged && std::string(plugged) == "0") {
+            simulated->Unplug();
+            base::LogInfo("app", "the simulated keyboard starts unplugged");
+        }
     }
     device::HidTransport* transport =
         simulated ? static_cast<device::HidTransport*>(simulated.get()) : hidapi.get();

@@ -35,18 +35,21 @@ void DeviceEventListener::Restart() {
     {
         std::lock_guard lock(m_controlMutex);
         StopLocked();
+        std::unique_ptr<HidConnection> opened;
         for (const HidInterfaceInfo& info : m_transport.Enumerate(m_vendorId, m_productId)) {
             if (info.vendorId != m_vendorId || info.productId != m_productId ||
                 info.usagePage != kVendorUsagePage || info.usage != 0)
                 continue;
-            m_interface = m_transport.Open(info.path);
-            if (m_interface)
+            opened = m_transport.Open(info.path);
+            if (opened)
                 break;
         }
-        if (m_interface) {
-            m_running = true;
+        if (opened) {
+            auto state = std::make_shared<ReaderState>();
+            state->interface = std::move(opened);
             m_alive = true;
-            m_reader = std::thread([this] { ReaderLoop(); });
+            m_reader.state = state;
+            m_reader.thread = std::thread([this, state] { ReaderLoop(*state); });
         }
     }
     m_restarting = false;
@@ -55,27 +58,43 @@ void DeviceEventListener::Restart() {
 void DeviceEventListener::Stop() {
     std::lock_guard lock(m_controlMutex);
     StopLocked();
+    for (Reader& reader : m_retired)
+        reader.thread.join();
+    m_retired.clear();
 }
 
 void DeviceEventListener::StopLocked() {
-    m_running = false;
-    // Joining replaces polling the alive flag: it returns as soon as the current read ends.
-    if (m_reader.joinable())
-        m_reader.join();
-    m_interface.reset();
+    m_alive = false;
+    if (m_reader.state) {
+        m_reader.state->running = false;
+        m_retired.push_back(std::move(m_reader));
+        m_reader = {};
+    }
+    // Readers that have ended are joined now (at once); the others when they have, or by Stop.
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if (it->state->ended) {
+            it->thread.join();
+            it = m_retired.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-void DeviceEventListener::ReaderLoop() {
+void DeviceEventListener::ReaderLoop(ReaderState& state) {
     uint8_t report[kReportCapacity];
-    while (m_running) {
-        int count = m_interface->Read(report, sizeof report, kReadTimeoutMs);
+    while (state.running) {
+        const uint64_t readStarted = m_clock.NowMs();
+        int count = state.interface->Read(report, sizeof report, kReadTimeoutMs);
         if (count < 0) {
             // The interface is gone (the keyboard was pulled out) and stays dead: reading on
             // would spin forever. Ending shows as not running, so the next rescan restarts us.
-            base::LogInfo("device", "event listener: the vendor interface failed; listener ended");
+            if (state.running)
+                base::LogInfo("device", "event listener: the vendor interface failed; listener ended");
             break;
         }
-        if (count > 0) {
+        // A reader told to end posts nothing more: its successor reads the same reports.
+        if (count > 0 && state.running) {
             if (std::optional<uint8_t> id = ParseEventReport(report, static_cast<size_t>(count))) {
                 try {
                     m_post(*id);
@@ -85,10 +104,16 @@ void DeviceEventListener::ReaderLoop() {
                 }
             }
         }
-        m_clock.SleepMs(kPauseMs);
+        // The pause keeps a reader whose reads return at once from spinning. A read that waited
+        // out its timeout needs none, and leaving it out halves the wakeups of an idle listener.
+        if (count > 0 || m_clock.NowMs() - readStarted < kReadTimeoutMs / 2)
+            m_clock.SleepMs(kPauseMs);
     }
-    m_running = false;
-    m_alive = false;
+    // Only the current reader's end is the listener's; a retired one was replaced already.
+    if (state.running)
+        m_alive = false;
+    state.interface.reset();
+    state.ended = true;
 }
 
 } // namespace device

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace base {
 class Clock;
@@ -24,9 +25,12 @@ std::optional<uint8_t> ParseEventReport(const uint8_t* report, size_t length);
 /// hands the action id of every event report to the post function, on that thread. The post
 /// function should only queue the id for the UI thread.
 ///
-/// Restart and Stop may be called from any thread but not at the same time. The reader thread is
-/// the only user of the vendor interface while it runs; Stop joins it before the interface is
-/// closed, which takes at most one read timeout (1000 ms).
+/// Restart and Stop may be called from any thread but not at the same time. Each reader thread
+/// owns the interface it opened. Restart (called on the UI thread for every hot-plug event) does
+/// not wait for the old reader, whose read may last a whole timeout (1000 ms): it tells it to end,
+/// keeps it aside and starts a new one; the old one posts nothing more and closes its interface
+/// when its read returns. Stop, from the destructor, joins every reader, which takes at most one
+/// read timeout.
 class DeviceEventListener {
 public:
     using PostFunction = std::function<void(uint8_t actionId)>;
@@ -52,21 +56,30 @@ public:
     bool IsRunning() const { return m_alive; }
 
 private:
+    // What one reader thread works on; the thread holds it as long as it runs.
+    struct ReaderState {
+        std::unique_ptr<HidConnection> interface;
+        std::atomic<bool> running{true};
+        std::atomic<bool> ended{false};
+    };
+    struct Reader {
+        std::thread thread;
+        std::shared_ptr<ReaderState> state;
+    };
+
     void StopLocked();
-    void ReaderLoop();
+    void ReaderLoop(ReaderState& state);
 
     HidTransport& m_transport;
     base::Clock& m_clock;
     const uint16_t m_vendorId;
     const uint16_t m_productId;
     const PostFunction m_post;
-
     std::mutex m_controlMutex; // serialises Restart and Stop
     std::atomic<bool> m_restarting{false};
-    std::atomic<bool> m_running{false};
     std::atomic<bool> m_alive{false};
-    std::unique_ptr<HidConnection> m_interface;
-    std::thread m_reader;
+    Reader m_reader;               // the current one
+    std::vector<Reader> m_retired; // told to end, not yet joined
 };
 
 } // namespace device

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowMessages.h"
 #include "base/Log.h"
+#include "base/Utf.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
 #include "toolkit/controls/MPanel.h"
@@ -87,7 +88,11 @@ void SettingPage::OnPageRefresh(int refresh, LPARAM data) {
 void SettingPage::ToggleGameMode(int id) {
     MControl* box = m_boxes[id - 168];
     const bool on = GetButtonCheck(box);
-    m_host.GetStore().SetConfigValue(GameModeKey(id), on ? u"1" : u"0");
+    // The line follows the commit: what it names is on disk (the save drill relies on it).
+    if (m_host.GetStore().SetConfigValue(GameModeKey(id), on ? u"1" : u"0"))
+        base::LogInfo("window", "saved " + base::ToUtf8(GameModeKey(id)) + " = " + (on ? "1" : "0"));
+    else
+        base::LogWarning("window", "the game-mode box could not be saved");
     m_host.QueueDeviceTask(app::DeviceTask::SettingsBlock);
 }
 

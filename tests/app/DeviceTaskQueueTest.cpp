@@ -29,7 +29,9 @@ const CoalescingCase kCases[] = {
     {"SettingsBetweenColoursKeepTheirOrder", {7, 6, 7, 7}, {7, 6, 7}},
     {"ResetBetweenIsABarrier", {4, 8, 4, 4}, {4, 8, 4}},
     {"ArrivalBetweenIsABarrier", {6, 3, 6}, {6, 3, 6}},
-    {"StartTasksAreNeverMerged", {1, 2, 1, 2, 3, 3, 8, 8}, {1, 2, 1, 2, 3, 3, 8, 8}},
+    {"StartAndResetTasksAreNeverMerged", {1, 2, 1, 2, 8, 8}, {1, 2, 1, 2, 8, 8}},
+    {"WaitingArrivalCoversLaterOnes", {3, 3, 3}, {3}},
+    {"PlugStormWithWritesBetween", {3, 6, 3, 4, 3, 6}, {3, 6, 4}},
 };
 
 class Coalescing : public testing::TestWithParam<CoalescingCase> {};
@@ -52,6 +54,15 @@ TEST(DeviceTaskQueueTest, TaskAlreadyTakenIsQueuedAgain) {
     EXPECT_TRUE(queue.Push(DeviceTask::SettingsBlock));
     EXPECT_FALSE(queue.Push(DeviceTask::SettingsBlock));
     EXPECT_EQ(queue.GetSize(), 1u);
+}
+
+TEST(DeviceTaskQueueTest, ArrivalAfterTheWaitingOneStartedIsQueued) {
+    // The running arrival may have rescanned before this plug.
+    app::DeviceTaskQueue queue;
+    EXPECT_TRUE(queue.Push(DeviceTask::DeviceArrived));
+    EXPECT_EQ(queue.TakeFirst(), DeviceTask::DeviceArrived);
+    EXPECT_TRUE(queue.Push(DeviceTask::DeviceArrived));
+    EXPECT_FALSE(queue.Push(DeviceTask::DeviceArrived));
 }
 
 TEST(DeviceTaskQueueTest, WithoutCoalescingEveryTaskWaits) {

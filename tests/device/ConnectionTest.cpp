@@ -6,8 +6,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,39 @@ TEST(EventReportTest, OnlyKinds50And60OfReportTwo) {
         auto id = device::ParseEventReport(c.report.data(), c.report.size());
         EXPECT_EQ(id ? *id : -1, c.id);
     }
+}
+
+TEST(EventListenerTest, RestartDoesNotWaitForTheReadInProgress) {
+    // On the system clock: what is measured is how long the caller (the UI thread, on every
+    // hot-plug event) is held while the old reader sits in its one-second read.
+    SimKeyboard keyboard(base::Clock::System(), 0x3F51, 0x5A09);
+    std::mutex mutex;
+    std::vector<uint8_t> events;
+    device::DeviceEventListener listener(keyboard, base::Clock::System(), 0x3F51, 0x5A09, [&](uint8_t id) {
+        std::lock_guard lock(mutex);
+        events.push_back(id);
+    });
+    listener.Restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the reader is inside its read
+    const auto started = std::chrono::steady_clock::now();
+    listener.Restart();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_TRUE(listener.IsRunning());
+
+    // The new reader takes the next event, once: the old one ends without posting.
+    keyboard.SendEventReport(0x50, 7);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard lock(mutex);
+            if (!events.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the old reader's read is over
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(events, std::vector<uint8_t>{7});
 }
 
 } // namespace

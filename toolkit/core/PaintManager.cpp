@@ -1,5 +1,6 @@
 #include "toolkit/core/PaintManager.h"
 
+#include "base/Log.h"
 #include "toolkit/core/ControlFactory.h"
 #include "toolkit/core/MControlFont.h"
 #include "toolkit/core/MRender.h"
@@ -10,6 +11,10 @@
 #include "toolkit/platform/Window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace tessel {
 
@@ -220,7 +225,30 @@ void PaintManager::SetLayeredWindow(BOOL on) {
 
 // Painting.
 
+namespace {
+
+// TESSEL_PAINT_LOG=1 logs how long each paint of a window took, for the repaint benchmark.
+bool IsPaintLogOn() {
+    static const bool on = [] {
+        const char* value = std::getenv("TESSEL_PAINT_LOG");
+        return value && *value && *value != '0';
+    }();
+    return on;
+}
+
+// The UI thread's own CPU time: on a busy machine the wall time of a paint also holds the time
+// other processes had the processor.
+int64_t ThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+} // namespace
+
 void PaintManager::Paint() {
+    const auto started = std::chrono::steady_clock::now();
+    const int64_t cpuStarted = IsPaintLogOn() ? ThreadCpuUs() : 0;
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
     if (!surface)
@@ -259,6 +287,13 @@ void PaintManager::Paint() {
     if (m_owner)
         m_owner->CutWindowShape(g, client.Width(), client.Height());
     EndPaint(m_hwnd, &ps);
+    if (IsPaintLogOn()) {
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        base::LogInfo("paint", "paint " + std::to_string(clip.Width()) + "x" + std::to_string(clip.Height()) +
+                                   " in " + std::to_string(us.count()) + " us (cpu " +
+                                   std::to_string(ThreadCpuUs() - cpuStarted) + " us)");
+    }
     m_inspector.AfterPaint(*this);
 }
 

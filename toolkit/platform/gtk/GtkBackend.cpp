@@ -9,6 +9,7 @@
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/WindowObject.h"
+#include "toolkit/platform/gtk/StallMeter.h"
 
 #include <atomic>
 #include <exception>
@@ -822,6 +823,7 @@ std::unique_ptr<Backend> CreateGtkBackend() {
     if (!gtk_init_check(nullptr, nullptr)) {
         return nullptr;
     }
+    InstallStallMeterFromEnvironment();
     return std::make_unique<GtkBackend>();
 }
 
