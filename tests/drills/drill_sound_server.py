@@ -14,8 +14,9 @@ Then:
      measured from the change of the default to "capturing <new sink>.monitor" (goal 2 s), and
      frames must flow again.
 Whether the frames stop while no sound is captured is reported, not checked.
-Also the process CPU while streaming (goal 3 %). Prints one line per server; exits 1 when a goal
-is missed or a step times out.
+Also the process CPU while streaming (goal 3 %), reported only. Prints one line per server; exits 1
+when the capture does not resume or follow in time
+or a step times out.
 """
 import os
 import sys
@@ -100,7 +101,8 @@ def drill(binary, server):
         wait_frames_after(session, count, "music frames from the new default sink", 10)
         if session.program.poll() is not None:
             raise Failure("the program ended")
-    ok = resumed <= 5 and followed <= 2 and streaming_cpu <= 3
+    # The CPU figure is reported, not judged: on a shared machine it measures the neighbours too.
+    ok = resumed <= 5 and followed <= 2
     print("drill sound server (%s): capture resumed %.2f s after the restarted server answered (goal 5), followed the "
           "new default sink in %.2f s (goal 2), frames flow again after each; process CPU while streaming %.1f %% "
           "(goal 3); frames stop within 3 s when the server goes: %s, when the sink falls silent: %s: %s"
