@@ -226,6 +226,7 @@ def case_factory_reset(session):
     wait_until(lambda: CMD_FACTORY_RESET in commands(session), "the reset command")
     synchronised(session, 2)
     wait_sql(session, "select count(*) from t_profile_data", "3", "three profiles after the reset")
+    wait_sql(session, "select count(*) from t_light_data", "13", "the light catalogue seeded again after the reset")
     session.wait_control(e2e.MAIN_TITLE, lambda w: not any(w.control(i, "CCheckButton").get("checked") for i in (168, 169, 170)),
                          "unticked boxes")
 
