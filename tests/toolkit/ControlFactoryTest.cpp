@@ -65,8 +65,7 @@ constexpr Row kTable[] = {
 };
 
 // Classes not built yet. Each is checked like the others once it registers.
-const std::set<std::u16string> kPending = {
-};
+const std::set<std::u16string> kPending = {};
 
 class ControlFactoryTest : public ControlsTest {
 protected:
