@@ -14,15 +14,6 @@ namespace {
 
 constexpr Argb kTextColor = 0xFFFFFFFF;
 
-bool IsOwnKeyMessage(const MSG* msg, HWND hwnd, UINT key) {
-    if (!msg || msg->message != WM_KEYDOWN || msg->wParam != key)
-        return false;
-    for (HWND window = msg->hwnd; window; window = GetParent(window))
-        if (window == hwnd)
-            return true;
-    return false;
-}
-
 MControl* MakeButton(ControlMaker& make, int id, const CRect& rect, int textId) {
     MControl* button = make.Control(u"MButton", id, rect);
     SetAllStateImages(button, u"btn_button.png");
@@ -83,11 +74,11 @@ LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
 }
 
 BOOL CUIMessageBox::PreTranslateMessage(const MSG* msg) {
-    if (IsOwnKeyMessage(msg, m_hwnd, VK_ESCAPE)) {
+    if (IsOwnKeyDown(msg, m_hwnd, VK_ESCAPE)) {
         DoCancel();
         return 1;
     }
-    if (m_kind == kOk && IsOwnKeyMessage(msg, m_hwnd, VK_RETURN)) {
+    if (m_kind == kOk && IsOwnKeyDown(msg, m_hwnd, VK_RETURN)) {
         DoOK();
         return 1;
     }

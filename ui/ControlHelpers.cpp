@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "model/LanguageTables.h"
+#include "toolkit/platform/Window.h"
 
 namespace ui {
 
@@ -77,6 +78,15 @@ void TextBinder::Apply(const Binding& binding) {
     }
     if (MControlFont* font = AsFont(binding.control))
         font->SetTitle(text);
+}
+
+bool IsOwnKeyDown(const tessel::MSG* msg, tessel::HWND hwnd, tessel::UINT key) {
+    if (!msg || msg->message != tessel::WM_KEYDOWN || msg->wParam != key)
+        return false;
+    for (tessel::HWND window = msg->hwnd; window; window = tessel::GetParent(window))
+        if (window == hwnd)
+            return true;
+    return false;
 }
 
 } // namespace ui

@@ -70,4 +70,8 @@ inline tessel::CRect RectOf(int left, int top, int width, int height) {
     return tessel::CRect{left, top, left + width, top + height};
 }
 
+/// True for a key-down of `key` sent to the window or to one of its children (a dialog's own
+/// Enter or Escape, whichever of its fields has the focus).
+bool IsOwnKeyDown(const tessel::MSG* msg, tessel::HWND hwnd, tessel::UINT key);
+
 } // namespace ui

@@ -10,19 +10,6 @@ namespace ui {
 
 using namespace tessel;
 
-namespace {
-
-bool IsOwnKey(const MSG* msg, HWND hwnd, UINT key) {
-    if (!msg || msg->message != WM_KEYDOWN || msg->wParam != key)
-        return false;
-    for (HWND window = msg->hwnd; window; window = GetParent(window))
-        if (window == hwnd)
-            return true;
-    return false;
-}
-
-} // namespace
-
 void NameEditDlg::InitUI(const CRect& client) {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
@@ -81,11 +68,11 @@ LRESULT NameEditDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
 }
 
 BOOL NameEditDlg::PreTranslateMessage(const MSG* msg) {
-    if (IsOwnKey(msg, m_hwnd, VK_RETURN)) {
+    if (IsOwnKeyDown(msg, m_hwnd, VK_RETURN)) {
         Save();
         return 1;
     }
-    if (IsOwnKey(msg, m_hwnd, VK_ESCAPE)) {
+    if (IsOwnKeyDown(msg, m_hwnd, VK_ESCAPE)) {
         DoCancel();
         return 1;
     }

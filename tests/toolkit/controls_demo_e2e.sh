@@ -22,14 +22,7 @@ xdotool search --sync --name "Tessel controls" >/dev/null || fail "no dialog win
 sleep 0.5
 
 # The dialog is at (40, 40), 900 x 620; compare its part of the screen with the headless picture.
-import -window root "$work/screen.png" || fail "no screenshot"
-convert "$work/screen.png" -crop 900x620+40+40 +repage "$work/gtk.png"
-convert "$work/headless.png" -background black -alpha remove -alpha off "$work/headless_flat.png"
-differing=$(compare -metric AE -fuzz 3% "$work/headless_flat.png" "$work/gtk.png" null: 2>&1)
-differing=${differing%%.*}
-# Text edges may be smoothed a little differently on screen; shapes and colours must agree.
-[ "${differing:-999999}" -le 3000 ] || fail "GTK and headless pictures differ in $differing pixels"
-echo "ok: screenshots agree ($differing pixels differ)"
+compare_with_headless 900x620+40+40 3000
 
 # The inspector's file: every control of the demo, with its class and rectangle.
 inspect() { python3 "$(dirname "$0")/inspect_demo.py" "$work/inspect" "$@"; }

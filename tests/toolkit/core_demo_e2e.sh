@@ -19,14 +19,7 @@ xdotool search --sync --name "Tessel sample dialog" >/dev/null || fail "no dialo
 sleep 0.5
 
 # The dialog is at (60, 60), 480 x 320; compare its part of the screen with the headless picture.
-import -window root "$work/screen.png" || fail "no screenshot"
-convert "$work/screen.png" -crop 480x320+60+60 +repage "$work/gtk.png"
-convert "$work/headless.png" -background black -alpha remove -alpha off "$work/headless_flat.png"
-differing=$(compare -metric AE -fuzz 3% "$work/headless_flat.png" "$work/gtk.png" null: 2>&1)
-differing=${differing%%.*}
-# Text edges may be smoothed a little differently on screen; shapes and colours must agree.
-[ "${differing:-999999}" -le 1500 ] || fail "GTK and headless pictures differ in $differing pixels"
-echo "ok: screenshots agree ($differing pixels differ)"
+compare_with_headless 480x320+60+60 1500
 
 xdotool mousemove 260 330 click 1
 wait_for_output "result 1"

@@ -71,3 +71,16 @@ wait_for_output() {
     done
     fail "the demo never printed '$1'"
 }
+
+# compare_with_headless <geometry WxH+X+Y> <most differing pixels>: the dialog's part of the screen
+# against the headless picture in $work/headless.png. Text edges may be smoothed a little
+# differently on screen; shapes and colours must agree.
+compare_with_headless() {
+    import -window root "$work/screen.png" || fail "no screenshot"
+    convert "$work/screen.png" -crop "$1" +repage "$work/gtk.png"
+    convert "$work/headless.png" -background black -alpha remove -alpha off "$work/headless_flat.png"
+    differing=$(compare -metric AE -fuzz 3% "$work/headless_flat.png" "$work/gtk.png" null: 2>&1)
+    differing=${differing%%.*}
+    [ "${differing:-999999}" -le "$2" ] || fail "GTK and headless pictures differ in $differing pixels"
+    echo "ok: screenshots agree ($differing pixels differ)"
+}

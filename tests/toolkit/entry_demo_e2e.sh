@@ -22,13 +22,7 @@ xdotool search --sync --name "Tessel entry" >/dev/null || fail "no dialog window
 sleep 0.5
 
 # The dialog is at (40, 40), 660 x 440.
-import -window root "$work/screen.png" || fail "no screenshot"
-convert "$work/screen.png" -crop 660x440+40+40 +repage "$work/gtk.png"
-convert "$work/headless.png" -background black -alpha remove -alpha off "$work/headless_flat.png"
-differing=$(compare -metric AE -fuzz 3% "$work/headless_flat.png" "$work/gtk.png" null: 2>&1)
-differing=${differing%%.*}
-[ "${differing:-999999}" -le 2000 ] || fail "GTK and headless pictures differ in $differing pixels"
-echo "ok: screenshots agree ($differing pixels differ)"
+compare_with_headless 660x440+40+40 2000
 
 inspect() { python3 "$(dirname "$0")/inspect_entry.py" "$work/inspect" "$@"; }
 until_true() { # until_true <what> <command...>: waits up to 5 s for the command to succeed

@@ -22,14 +22,7 @@ xdotool search --sync --name "Tessel keyboard" >/dev/null || fail "no dialog win
 sleep 0.5
 
 # The dialog is at (16, 16), 990 x 640; compare its part of the screen with the headless picture.
-import -window root "$work/screen.png" || fail "no screenshot"
-convert "$work/screen.png" -crop 990x640+16+16 +repage "$work/gtk.png"
-convert "$work/headless.png" -background black -alpha remove -alpha off "$work/headless_flat.png"
-differing=$(compare -metric AE -fuzz 3% "$work/headless_flat.png" "$work/gtk.png" null: 2>&1)
-differing=${differing%%.*}
-# Text edges may be smoothed a little differently on screen; shapes and colours must agree.
-[ "${differing:-999999}" -le 3000 ] || fail "GTK and headless pictures differ in $differing pixels"
-echo "ok: screenshots agree ($differing pixels differ)"
+compare_with_headless 990x640+16+16 3000
 
 inspect() { python3 "$(dirname "$0")/inspect_keyboard.py" "$work/inspect" "$@"; }
 for _ in $(seq 50); do
