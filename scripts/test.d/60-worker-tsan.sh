@@ -16,9 +16,10 @@ status=0
 for name in "${names[@]}"; do
     log="$tsan_dir/$name.tsan.log"
     options="halt_on_error=1"
-    if [[ "$name" == toolkit_* ]]; then
-        # Controls and their lock pairs live on the UI thread alone, so an inverted lock order
-        # cannot deadlock; the system's font libraries are suppressed (see the file).
+    if [[ "$name" == toolkit_* || "$name" == app_window_tests ]]; then
+        # These draw text and run controls. Controls and their lock pairs live on the UI thread
+        # alone, so an inverted lock order cannot deadlock; the system's font libraries are
+        # suppressed (see the file).
         options="$options detect_deadlocks=0 suppressions=$QUILLON_ROOT/scripts/test.d/toolkit-tsan.supp"
     fi
     if TSAN_OPTIONS="$options ${TSAN_OPTIONS:-}" "$tsan_dir/bin/$name" >"$log" 2>&1; then

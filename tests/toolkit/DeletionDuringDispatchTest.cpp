@@ -28,6 +28,8 @@ public:
 
     /// Runs once, on the next of the handlers above.
     std::function<void()> hook;
+    /// What the handlers answer.
+    BOOL handled = 0;
 
 private:
     BOOL Run() {
@@ -36,7 +38,7 @@ private:
             hook = nullptr;
             once();
         }
-        return 0; // unhandled, so the routing goes on past the control
+        return handled; // unhandled by default, so the routing goes on past the control
     }
     int& m_deaths;
 };
@@ -116,6 +118,26 @@ TEST_F(DeletionDuringDispatchTest, AChildRemovingItselfOnItsTimerLeavesItsParent
     Screen().AdvanceClock(60);
     Pump();
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(DeletionDuringDispatchTest, AChildRemovingItselfOnAMoveItTakesDoesNotStayItsParentsHotChild) {
+    HookedControl* parent = AddHooked(7, {10, 10, 200, 200});
+    auto* child = static_cast<HookedControl*>(
+        parent->AddControl(std::make_unique<HookedControl>(parent, 8, CRect{20, 20, 50, 50}, deaths)));
+    auto* sibling = static_cast<HookedControl*>(
+        parent->AddControl(std::make_unique<HookedControl>(parent, 9, CRect{20, 20, 50, 50}, deaths)));
+    child->handled = 1;
+    child->hook = [&] { parent->RemoveControl(child); };
+    MoveTo(30, 30);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_NE(parent->GetHotChild(), child);
+    // The sibling that moved into the removed child's place still sees the move.
+    sibling->handled = 1;
+    int siblingMoves = 0;
+    sibling->hook = [&] { ++siblingMoves; };
+    MoveTo(35, 35); // a freed hot child would be used here
+    EXPECT_EQ(siblingMoves, 1);
+    EXPECT_EQ(parent->GetHotChild(), sibling);
 }
 
 TEST_F(DeletionDuringDispatchTest, AHoverCandidateRemovedByALaterControlIsNotKept) {

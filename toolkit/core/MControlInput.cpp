@@ -2,6 +2,8 @@
 #include "toolkit/core/MControl.h"
 #include "toolkit/core/PaintManager.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 CPoint MControl::PointFor(const MControl* child, CPoint original, CPoint translated) {
@@ -41,7 +43,19 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint point) {
     for (size_t i = 0; i < m_children.size(); ++i) {
         MControl* child = m_children[i];
         const CPoint childPoint = PointFor(child, original, point);
-        if (child->OnMouseMove(flags, childPoint) && child->PtInRect(childPoint)) {
+        const bool took = child->OnMouseMove(flags, childPoint) && child->PtInRect(childPoint);
+        // The handlers may have removed the child or siblings before it. A removed child keeps
+        // its memory only until the message is done, so it must not become hot; the loop goes on
+        // from wherever the child now stands, or from the sibling that took its place.
+        if (i >= m_children.size() || m_children[i] != child) {
+            const auto it = std::find(m_children.begin(), m_children.end(), child);
+            if (it == m_children.end()) {
+                i = std::min(i, m_children.size()) - 1; // wraps to the start when i was 0
+                continue;
+            }
+            i = size_t(it - m_children.begin());
+        }
+        if (took) {
             m_hotChild = child;
             result = 1;
         }
