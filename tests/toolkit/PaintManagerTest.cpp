@@ -72,6 +72,31 @@ TEST_F(PaintManagerTest, AnUpdateRepaintsOnlyTheControlAndWhatLiesAboveIt) {
     EXPECT_EQ(below->rebuilds, belowRebuilds + 1);
 }
 
+TEST_F(PaintManagerTest, TwoUpdatesFarApartRepaintEachPlaceNotTheBoxBetweenThem) {
+    TestPicture* left = Add(10, {10, 10, 40, 40});
+    TestPicture* between = Add(11, {60, 60, 300, 200});
+    TestPicture* right = Add(12, {330, 220, 360, 250});
+    Pump();
+    const int betweenDraws = between->draws, leftRebuilds = left->rebuilds, rightRebuilds = right->rebuilds;
+    left->UpdateControl(1);
+    right->UpdateControl(1);
+    MoveTo(20, 20); // the hover colour shows only if the left part is really painted
+    Pump();
+    EXPECT_EQ(between->draws, betweenDraws);
+    EXPECT_EQ(left->rebuilds, leftRebuilds + 1);
+    EXPECT_EQ(right->rebuilds, rightRebuilds + 1);
+    auto shot = CaptureWindow(m_dialog.GetSafeHwnd());
+    EXPECT_EQ(Unpremultiply(shot->PixelAt(20, 20)), TestPicture::kHover);
+    EXPECT_EQ(Unpremultiply(shot->PixelAt(340, 230)), TestPicture::kNormal);
+    EXPECT_EQ(Unpremultiply(shot->PixelAt(100, 100)), TestPicture::kNormal);
+
+    // Pieces that nearly fill their box are painted as the box.
+    between->UpdateControl(1);
+    right->UpdateControl(1);
+    Pump();
+    EXPECT_EQ(between->draws, betweenDraws + 1);
+}
+
 TEST_F(PaintManagerTest, DeletingTheHoveredControlInItsOwnClickHandlerIsSafe) {
     TestPicture* control = Add(10, {20, 20, 80, 80});
     m_dialog.onMessage = [&](UINT id, UINT code) {

@@ -246,9 +246,36 @@ int64_t ThreadCpuUs() {
 
 } // namespace
 
+namespace {
+
+/// The parts of a dirty area painted one after the other. Two small changes far apart (a key
+/// selected on a keyboard drawing and the list that follows it) would otherwise repaint the whole
+/// box between them; a region of many pieces, or pieces that nearly fill their box, is painted
+/// as the box in one go.
+std::vector<CRect> PaintPasses(const std::vector<RECT>& pieces, const CRect& box) {
+    constexpr size_t kMostPieces = 8;
+    if (pieces.size() < 2 || pieces.size() > kMostPieces)
+        return {box};
+    int64_t area = 0;
+    std::vector<CRect> passes;
+    for (const RECT& piece : pieces) {
+        const CRect part = IntersectRects(CRect(piece), box);
+        if (part.IsEmpty())
+            continue;
+        area += int64_t(part.Width()) * part.Height();
+        passes.push_back(part);
+    }
+    if (passes.empty() || area * 2 > int64_t(box.Width()) * box.Height())
+        return {box};
+    return passes;
+}
+
+} // namespace
+
 void PaintManager::Paint() {
     const auto started = std::chrono::steady_clock::now();
     const int64_t cpuStarted = IsPaintLogOn() ? ThreadCpuUs() : 0;
+    const std::vector<RECT> pieces = GetUpdateRects(m_hwnd); // BeginPaint empties the region
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
     if (!surface)
@@ -270,29 +297,37 @@ void PaintManager::Paint() {
             SetLayeredWindow(1);
         g.ClearRect(ToIntRect(clip), 0);
     }
-    PaintBackground(g, client);
-    {
-        std::lock_guard guard(m_areaLock);
-        for (size_t i = 0; i < m_areas.size(); ++i)
-            m_areas[i]->Draw(g, clip);
+    // A layered window is cleared and painted whole: its pieces would leave transparent holes.
+    const std::vector<CRect> passes = m_layered ? std::vector<CRect>{clip} : PaintPasses(pieces, clip);
+    for (const CRect& pass : passes) {
+        Graphics::StateSaver saver(g);
+        g.ClipRect(ToIntRect(pass));
+        PaintBackground(g, client);
+        {
+            std::lock_guard guard(m_areaLock);
+            for (size_t i = 0; i < m_areas.size(); ++i)
+                m_areas[i]->Draw(g, pass);
+        }
+        {
+            std::lock_guard guard(m_controlLock);
+            for (size_t i = 0; i < m_controls.size(); ++i)
+                m_controls[i]->Draw(g, pass);
+        }
+        DrawCaret(g, pass);
+        if (m_overlayAlpha > 10 && !m_overlayText.empty())
+            PaintOverlay(g);
     }
-    {
-        std::lock_guard guard(m_controlLock);
-        for (size_t i = 0; i < m_controls.size(); ++i)
-            m_controls[i]->Draw(g, clip);
-    }
-    DrawCaret(g, clip);
-    if (m_overlayAlpha > 10 && !m_overlayText.empty())
-        PaintOverlay(g);
     if (m_owner)
         m_owner->CutWindowShape(g, client.Width(), client.Height());
     EndPaint(m_hwnd, &ps);
     if (IsPaintLogOn()) {
         const auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        base::LogInfo("paint", "paint " + std::to_string(clip.Width()) + "x" + std::to_string(clip.Height()) +
-                                   " in " + std::to_string(us.count()) + " us (cpu " +
-                                   std::to_string(ThreadCpuUs() - cpuStarted) + " us)");
+        base::LogInfo("paint",
+                      "paint " + std::to_string(clip.Width()) + "x" + std::to_string(clip.Height()) + " in " +
+                          std::to_string(us.count()) + " us (cpu " +
+                          std::to_string(ThreadCpuUs() - cpuStarted) + " us)" +
+                          (passes.size() > 1 ? " in " + std::to_string(passes.size()) + " parts" : ""));
     }
     m_inspector.AfterPaint(*this);
 }

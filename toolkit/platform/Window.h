@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The window functions of the layer, named and shaped as the toolkit's design expects them. All
 // of them run on the thread that created the window unless they say otherwise; a stale or null
@@ -119,6 +120,8 @@ TESSEL_EXPORT BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 TESSEL_EXPORT BOOL ValidateRect(HWND hwnd, const RECT* rect);
 /// The bounds of the update region; false when it is empty.
 TESSEL_EXPORT BOOL GetUpdateRect(HWND hwnd, RECT* rect);
+/// The update region as the disjoint rectangles that make it up (empty when nothing is to paint).
+TESSEL_EXPORT std::vector<RECT> GetUpdateRects(HWND hwnd);
 /// Sends WM_PAINT at once when the update region is not empty.
 TESSEL_EXPORT BOOL UpdateWindow(HWND hwnd);
 /// Empties the update region and hands out the area to paint and the window's surface (see

@@ -108,6 +108,22 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect) {
     return 1;
 }
 
+std::vector<RECT> GetUpdateRects(HWND hwnd) {
+    std::vector<RECT> rects;
+    WindowObject* window = FindWindowObject(hwnd);
+    if (!window || !window->update) {
+        return rects;
+    }
+    const int count = cairo_region_num_rectangles(window->update.get());
+    rects.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(window->update.get(), i, &box);
+        rects.push_back(RECT{box.x, box.y, box.x + box.width, box.y + box.height});
+    }
+    return rects;
+}
+
 BOOL UpdateWindow(HWND hwnd) {
     if (!OwnWindow(hwnd)) {
         return 0;
