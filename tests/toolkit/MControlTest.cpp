@@ -176,6 +176,24 @@ TEST_F(MControlTest, KeysGoDownToTheFocusedChild) {
     EXPECT_EQ(b->events, (std::vector<std::string>{"key 65,0"}));
 }
 
+TEST_F(MControlTest, TheWheelOverAChildThatDoesNotUseItReachesItsParent) {
+    // A plain text field: it takes moves but has no use for the wheel.
+    struct Field : MControl {
+        using MControl::MControl;
+        BOOL DrawControl(Graphics&, const CRect&) override { return 1; }
+        BOOL OnControlMouseMove(UINT, CPoint) override { return 1; }
+    };
+    TestPicture* spin = Add(10, {10, 10, 110, 40});
+    auto* field = spin->AddControl(std::make_unique<Field>(spin, 11, CRect{10, 10, 80, 40}, 1, 1, 1));
+    MoveTo(30, 20);
+    ASSERT_EQ(spin->GetHotChild(), field);
+    Screen().Wheel(120);
+    Pump();
+    EXPECT_EQ(std::count_if(spin->events.begin(), spin->events.end(),
+                            [](const std::string& e) { return e.rfind("scroll", 0) == 0; }),
+              1);
+}
+
 TEST_F(MControlTest, ScrollBarChildrenGetUntranslatedPoints) {
     // A container that scrolls its content by 100 pixels down.
     struct Scrolled : TestPicture {

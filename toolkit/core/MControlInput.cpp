@@ -151,10 +151,14 @@ BOOL MControl::OnScroll(UINT kind, UINT direction, CPoint point) {
         return 0;
     const CPoint original = point;
     OnMousePointChange(point);
-    if (MControl* hot = m_hotChild) {
+    // The child under the pointer has the first say; one that does not use the wheel (the text
+    // field of a spin box) leaves it to this control.
+    MControl* hot = m_hotChild;
+    if (hot) {
         const CPoint childPoint = PointFor(hot, original, point);
-        if (hot->PtInRect(childPoint) && hot->OnCheckMouseResponse(0, childPoint))
-            return hot->OnScroll(kind, direction, childPoint);
+        if (hot->PtInRect(childPoint) && hot->OnCheckMouseResponse(0, childPoint) &&
+            hot->OnScroll(kind, direction, childPoint))
+            return 1;
     }
     if (!m_rect.Contains(original))
         return 0;
@@ -163,6 +167,8 @@ BOOL MControl::OnScroll(UINT kind, UINT direction, CPoint point) {
     std::lock_guard guard(m_lockB);
     for (size_t i = 0; i < m_children.size(); ++i) {
         MControl* child = m_children[i];
+        if (child == hot)
+            continue; // already asked
         const CPoint childPoint = PointFor(child, original, point);
         if (child->PtInRect(childPoint) && child->OnScroll(kind, direction, childPoint))
             return 1;
