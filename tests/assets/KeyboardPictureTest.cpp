@@ -51,8 +51,9 @@ Box KeycapAround(const Surface& s, int x, int y) {
 }
 
 // Each key of the layout has one keycap that spans its rectangle exactly (shifted by the key
-// offset): it covers every pixel of it but the rounding at the corners, and it neither stops
-// short nor runs into a neighbour. At 2x the same holds for the doubled rectangle.
+// offset): its edges cover every pixel of the rectangle's border band but the rounding at the
+// corners, and it neither stops short nor runs into a neighbour. The legend printed on the top face
+// inside the band is checked apart. At 2x the same holds for the doubled rectangle.
 void CheckKeycaps(const Surface& picture, int scale) {
     const int corner = int(std::ceil(1.5 * scale));
     for (const model::KeyEntry& key : model::KeyLayout()) {
@@ -64,11 +65,32 @@ void CheckKeycaps(const Surface& picture, int scale) {
             for (int x = rect.left; x < rect.right; ++x) {
                 const bool inCorner = (x < rect.left + corner || x >= rect.right - corner) &&
                                       (y < rect.top + corner || y >= rect.bottom - corner);
-                if (!inCorner && !IsKeycap(picture, x, y))
+                const bool inBand = x < rect.left + 3 * scale || x >= rect.right - 3 * scale ||
+                                    y < rect.top + 2 * scale || y >= rect.bottom - 5 * scale;
+                if (inBand && !inCorner && !IsKeycap(picture, x, y))
                     ++uncovered;
             }
         EXPECT_EQ(uncovered, 0);
-        EXPECT_EQ(KeycapAround(picture, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2), rect);
+        EXPECT_EQ(KeycapAround(picture, rect.left + scale, (rect.top + rect.bottom) / 2), rect);
+    }
+}
+
+// Every key wide enough for a top face carries its legend: pixels clearly lighter than the face.
+void CheckLegends(const Surface& picture, int scale) {
+    for (const model::KeyEntry& key : model::KeyLayout()) {
+        if (key.rect.right - key.rect.left <= 12)
+            continue;
+        SCOPED_TRACE(testing::Message() << "key code " << key.code << " at " << scale << "x");
+        int light = 0;
+        for (int y = (key.rect.top + kKeyOffsetY + 2) * scale;
+             y < (key.rect.bottom + kKeyOffsetY - 5) * scale; ++y)
+            for (int x = (key.rect.left + kKeyOffsetX + 3) * scale;
+                 x < (key.rect.right + kKeyOffsetX - 3) * scale; ++x) {
+                const tessel::Argb c = tessel::Unpremultiply(picture.PixelAt(x, y));
+                light += std::min({tessel::RedOf(c), tessel::GreenOf(c), tessel::BlueOf(c)}) >=
+                         0x60; // clearly above the face (0x3A)
+            }
+        EXPECT_GE(light, 2 * scale * scale);
     }
 }
 
@@ -86,6 +108,7 @@ TEST_F(KeyboardPicture, EveryKeycapLiesUnderItsKeyAtOneX) {
     const tessel::ImgResInfo* info = Load(1);
     ASSERT_TRUE(info);
     CheckKeycaps(info->Picture(), 1);
+    CheckLegends(info->Picture(), 1);
 }
 
 TEST_F(KeyboardPicture, EveryKeycapLiesUnderItsKeyAtTwoX) {
@@ -93,6 +116,7 @@ TEST_F(KeyboardPicture, EveryKeycapLiesUnderItsKeyAtTwoX) {
     ASSERT_TRUE(info);
     ASSERT_TRUE(info->Picture().HiDpi());
     CheckKeycaps(*info->Picture().HiDpi(), 2);
+    CheckLegends(*info->Picture().HiDpi(), 2);
 }
 
 // Between the keys lies the ground: the caps do not merge into one dark slab.
