@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {KeyCheck(1), KeyCheck(0)},
                      0},
         SequenceCase{"CheckSpaceWithoutFocus", u"CCheckButton", {"space"}, {}, 0},
+        SequenceCase{"CheckSpaceAfterAClick", u"CCheckButton", {"click", "space"}, {Clicked, KeyCheck(0)}, 0},
+        SequenceCase{"PushSpaceAfterAClick", u"MButton", {"click", "space"}, {Pressed, Clicked, Clicked}, -1},
         SequenceCase{"CheckHotKey", u"CCheckButton", {"hot key"}, {KeyCheck(1)}, 1},
         SequenceCase{"CheckDisabledRefusesMouseAndKeys",
                      u"CCheckButton",

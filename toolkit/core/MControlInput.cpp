@@ -86,9 +86,13 @@ BOOL MControl::RouteButtonDown(Button button, UINT flags, CPoint point) {
                                       : hot->OnRButtonDown(flags, childPoint);
     }
     // Nothing beneath takes the press (a disabled child counts as nothing): this control does, and
-    // takes the focus.
+    // takes the focus. The manager may already have made a top-level control its focus for the
+    // press without telling it, so the control's own flag is set here too (Space on a check box
+    // just clicked toggles it).
     if (m_manager && m_manager->GetFocusControl() != this)
         m_manager->SetFocusControl(this);
+    else if (m_manager && !m_focused)
+        SetControlFocus(1);
     return button == Button::Left ? OnControlLButtonDown(flags, point) : OnControlRButtonDown(flags, point);
 }
 
