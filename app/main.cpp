@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
          (!hidapi || hidapi->Enumerate(vendorId, productId).empty()))) {
         simulated = std::make_unique<device::sim::SimKeyboard>(base::Clock::System(), vendorId, productId);
         base::LogInfo("app", "using the simulated keyboard");
+        // Only tests read the reports it received; the program's record is the transcript file.
+        simulated->SetRecordLimit(0);
         // Tests that must see the first synchronisation from its start plug the keyboard in later
         // through the control channel.
         if (const char* plugged = std::getenv("QUILLON_SIM_PLUGGED");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Memory of the whole program: after start, and its growth over scripted use.
 
-  memory.py <quillon binary> [minutes] [--pages=41,42,43,44,40]
+  memory.py <quillon binary> [minutes] [--pages=41,42,43,44,40] [--samples]
 
 Starts the program under a private Xvfb with the simulated keyboard and a private PulseAudio
 server playing a tone (so the MUSIC page analyses and streams), reads PSS and private memory
@@ -9,6 +9,7 @@ from /proc/PID/smaps_rollup after the first synchronisation, then switches pages
 `minutes` (default 5; the goal is stated for 30): HOME, DEVICE (key and light sub-pages), MACRO,
 MUSIC (held for a few seconds), SETTING. Samples every 15 s and fits a line through the second
 half of the samples to extrapolate the growth per hour. Goals: PSS <= 80 MB, growth < 1 MB/h.
+With --samples each sample is printed as it is taken (seconds, PSS, private, anonymous in KB).
 """
 import os
 import sys
@@ -76,6 +77,9 @@ def main():
                 if time.monotonic() >= next_sample:
                     samples.append((time.monotonic() - started, memory_kb(pid)))
                     next_sample += 15
+                    if "--samples" in sys.argv:
+                        print("sample %.0f s: PSS %d, private %d, anonymous %d KB" % (samples[-1][0], *samples[-1][1]),
+                              flush=True)
             samples.append((time.monotonic() - started, memory_kb(pid)))
             if session.program.poll() is not None:
                 raise e2e.Failure("the program ended")

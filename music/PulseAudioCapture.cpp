@@ -11,8 +11,6 @@ namespace {
 
 // Ask the server for fragments of 5 ms, so that sound reaches the analysis within a frame.
 constexpr pa_usec_t FragmentUsec = 5 * PA_USEC_PER_MSEC;
-// How long to wait before trying again after the server or the stream went away.
-constexpr pa_usec_t RetryUsec = 1000 * PA_USEC_PER_MSEC;
 // Packets kept for a reader that does not take them (the music page is not shown): one second.
 constexpr size_t MaxQueuedSeconds = 1;
 
@@ -104,9 +102,10 @@ struct PulseAudioCapture::Callbacks {
     }
 };
 
-std::unique_ptr<PulseAudioCapture> PulseAudioCapture::Create() {
+std::unique_ptr<PulseAudioCapture> PulseAudioCapture::Create(RetryBackoff backoff) {
     // The constructor is private so that only Create makes one; make_unique cannot reach it.
     std::unique_ptr<PulseAudioCapture> capture(new PulseAudioCapture());
+    capture->m_backoff = backoff;
     capture->m_mainloop.reset(pa_threaded_mainloop_new());
     if (!capture->m_mainloop) {
         base::LogError("music", "cannot create the PulseAudio event loop");
@@ -135,6 +134,8 @@ PulseAudioCapture::~PulseAudioCapture() {
 bool PulseAudioCapture::Start() {
     pa_threaded_mainloop_lock(m_mainloop.get());
     m_wanted = true;
+    // Asked to start now: a failure from here on waits the shortest pause again.
+    m_backoff.Reset();
     bool started = true;
     if (!m_context) {
         Connect();
@@ -222,7 +223,7 @@ void PulseAudioCapture::ScheduleRetry() {
         return;
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop.get());
     struct timeval when;
-    pa_timeval_add(pa_gettimeofday(&when), RetryUsec);
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t{m_backoff.Next()} * PA_USEC_PER_MSEC);
     if (m_retry) {
         api->time_restart(m_retry.get(), &when);
         return;
@@ -239,6 +240,7 @@ void PulseAudioCapture::OnContextState() {
     case PA_CONTEXT_READY:
         base::LogInfo("music", "connected to the sound server");
         m_connected = true;
+        m_backoff.Reset();
         pa_context_set_subscribe_callback(m_context.get(), Callbacks::SubscribeCallback, this);
         // Server events announce a change of the default sink.
         Unref(pa_context_subscribe(m_context.get(), PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr));
@@ -246,7 +248,7 @@ void PulseAudioCapture::OnContextState() {
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        // Without a server we try again every second, but say so only when one went away.
+        // Without a server we try again after growing pauses, but say so only when one went away.
         if (m_connected)
             base::LogInfo("music", "sound server gone; capture stopped until it returns");
         m_connected = false;
@@ -322,6 +324,7 @@ void PulseAudioCapture::OnStreamState() {
         if (m_active == m_startedCorked)
             Unref(pa_stream_cork(m_stream.get(), m_active ? 0 : 1, nullptr, nullptr));
         m_capturing = true;
+        m_backoff.Reset();
         base::LogInfo("music", "capturing " + m_sourceName);
         break;
     case PA_STREAM_FAILED:

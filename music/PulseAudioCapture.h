@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/AudioSource.h"
+#include "music/RetryBackoff.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,15 +38,17 @@ struct PulseTimeEventDeleter {
 
 /// Captures the sound that the default playback device (sink) plays, from its monitor source,
 /// through a PulseAudio server (PipeWire's PulseAudio service serves as well). Follows changes of
-/// the default sink, and stops while the server is away and resumes when it is back.
+/// the default sink, and stops while the server is away and resumes when it is back (trying
+/// after 1 s, then 2 s, then every 4 s).
 ///
 /// All PulseAudio work runs on libpulse's own event thread (pa_threaded_mainloop); the public
 /// functions take its lock. Captured packets wait in a queue with a lock of its own, so taking
 /// them never waits for the server.
 class PulseAudioCapture : public AudioSource {
 public:
-    /// Starts libpulse's event thread; null if it cannot. Nothing connects before Start.
-    static std::unique_ptr<PulseAudioCapture> Create();
+    /// Starts libpulse's event thread; null if it cannot. Nothing connects before Start. While
+    /// the server is away, attempts to reach it again are spaced by `backoff`.
+    static std::unique_ptr<PulseAudioCapture> Create(RetryBackoff backoff = RetryBackoff());
     ~PulseAudioCapture() override;
 
     /// Connects to the server if need be and (re)opens the capture on the default sink's monitor.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<pa_context, PulseContextDeleter> m_context;
     std::unique_ptr<pa_stream, PulseStreamDeleter> m_stream;
     std::unique_ptr<pa_time_event, PulseTimeEventDeleter> m_retry;
+    RetryBackoff m_backoff;
     bool m_wanted = false;        // Start was called and Stop was not
     bool m_connected = false;     // the context was ready since the last failure
     bool m_active = true;         // sound should flow (the stream is corked otherwise)

@@ -110,6 +110,10 @@ void SpectrumAnalyser::Analyse(AudioSource* source) {
     if (source && source->IsCapturing())
         source->TakePackets(
             [this](std::span<const float> samples, uint32_t frames) { AddPacket(samples, frames); });
+    else if (source)
+        // The capture is gone (the sound server went away): nothing is heard, so the last sound
+        // captured must not be analysed again in every frame; the bars fall as in silence.
+        m_history.fill(0.0f);
 
     Transform();
     UpdateBins();

@@ -40,7 +40,8 @@ public:
     void Reset();
 
     /// One frame: decays the spectrum, takes in every packet the source has waiting (none when
-    /// `source` is null or not capturing) and updates spectrum and bar heights.
+    /// `source` is null or not capturing) and updates spectrum and bar heights. A source that is
+    /// not capturing clears the history, so the spectrum falls as in silence.
     void Analyse(AudioSource* source);
 
     /// Appends the samples of one packet of interleaved stereo floats to the history: one sample

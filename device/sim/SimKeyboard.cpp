@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <time.h>
 
 namespace device::sim {
 
@@ -122,14 +123,22 @@ int SimKeyboard::Read(int interfaceNumber, uint64_t generation, uint8_t* buffer,
 void SimKeyboard::Record(const uint8_t* data, size_t length) {
     HidReport report;
     std::memcpy(report.data(), data, std::min(length, HidReport::kSize));
-    if (m_received.size() == kMaxRecorded)
-        m_received.pop_front();
-    m_received.push_back(report);
+    if (m_recordLimit > 0) {
+        while (m_received.size() >= m_recordLimit)
+            m_received.pop_front();
+        m_received.push_back(report);
+    }
     if (!m_transcript)
         return;
-    char line[HidReport::kSize * 3 + 1];
+    // The real monotonic clock, not m_clock: the time stamp is compared with other processes'
+    // clocks (a sound player's), which a simulated clock knows nothing of.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[HidReport::kSize * 3 + 32];
     for (size_t i = 0; i < HidReport::kSize; ++i)
-        std::snprintf(line + 3 * i, 4, i + 1 < HidReport::kSize ? "%02X " : "%02X\n", report[i]);
+        std::snprintf(line + 3 * i, 4, "%02X ", report[i]);
+    std::snprintf(line + 3 * HidReport::kSize, sizeof(line) - 3 * HidReport::kSize, "t=%lld.%06ld\n",
+                  static_cast<long long>(now.tv_sec), static_cast<long>(now.tv_nsec / 1000));
     std::fputs(line, m_transcript.get());
     std::fflush(m_transcript.get());
 }
@@ -211,6 +220,14 @@ void SimKeyboard::RaiseDeviceChange(DeviceChange change) {
         return;
     for (int number = 0; number < 3; ++number)
         callback(change, PathOf(number));
+}
+
+void SimKeyboard::SetRecordLimit(size_t limit) {
+    std::lock_guard lock(m_mutex);
+    m_recordLimit = limit;
+    while (m_received.size() > limit)
+        m_received.pop_front();
+    m_received.shrink_to_fit();
 }
 
 std::vector<HidReport> SimKeyboard::GetReceivedReports() const {

@@ -23,8 +23,11 @@ namespace device::sim {
 /// SimFirmware. Reads wait through the clock: on a ManualClock a read advances the simulated time
 /// to the reply's due time or to its timeout, so tests never sleep.
 ///
-/// It records every report the configuration interface receives, and appends each, as one line of
-/// 65 hexadecimal bytes, to the file named by $QUILLON_SIM_TRANSCRIPT when that is set.
+/// It records every report the configuration interface receives, and appends each to the file
+/// named by $QUILLON_SIM_TRANSCRIPT when that is set: one line of 65 hexadecimal bytes, then
+/// " t=" and the CLOCK_MONOTONIC time of its arrival in seconds with six decimals (so a player of
+/// sound or a test can compare its own monotonic times with the keyboard's). A reader that takes
+/// the first 65 fields of a line reads lines with and without the time alike.
 ///
 /// Thread safe. The keyboard must outlive the connections it opens.
 class SimKeyboard : public HidTransport {
@@ -68,6 +71,10 @@ public:
     /// The reports received since the last ClearReceived; only the latest kMaxRecorded are kept,
     /// so a long session (a music stream) does not grow without end.
     static constexpr size_t kMaxRecorded = 100000;
+    /// Keeps at most `limit` received reports (0: none) from now on. The program's simulated
+    /// keyboard keeps none: nothing in the process reads them, and a music stream of 160 reports
+    /// a second would otherwise hold 6.5 MB for nothing.
+    void SetRecordLimit(size_t limit);
     std::vector<HidReport> GetReceivedReports() const;
     void ClearReceived();
     int GetWriteCount() const; ///< writes on the configuration interface
@@ -103,6 +110,7 @@ private:
     std::deque<Pending> m_replies;
     std::deque<Pending> m_vendorReports;
     std::deque<HidReport> m_received;
+    size_t m_recordLimit = kMaxRecorded;
     int m_writes = 0;
     int m_reads = 0;
     struct FileCloser {

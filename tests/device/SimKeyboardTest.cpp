@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <time.h>
 
 namespace {
 
@@ -150,29 +151,66 @@ TEST(SimKeyboardTest, EnumeratesThreeInterfacesOfItsIds) {
     EXPECT_FALSE(keyboard.Open(interfaces[2].path));
 }
 
-TEST(SimKeyboardTest, WritesEachReceivedReportToTheTranscript) {
+double MonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Each line: the 65 bytes, then the real monotonic time of arrival; a keyboard that keeps no
+// record in memory (the program's) still writes every report to the transcript.
+TEST(SimKeyboardTest, WritesEachReceivedReportToTheTranscriptWithItsTime) {
     auto file = std::filesystem::temp_directory_path() / ("quillon-transcript-" + std::to_string(getpid()));
     std::filesystem::remove(file);
     setenv("QUILLON_SIM_TRANSCRIPT", file.c_str(), 1);
+    const double before = MonotonicSeconds();
     {
         base::ManualClock clock;
         device::sim::SimKeyboard keyboard(clock, 0x3F51, 0x5A09);
+        keyboard.SetRecordLimit(0);
         auto connection = keyboard.Open(keyboard.Enumerate()[2].path);
         HidReport report = Request(device::CmdBegin);
         connection->Write(report.data(), HidReport::kSize);
         report = Request(device::CmdReadSettings, 32);
         connection->Write(report.data(), HidReport::kSize);
+        EXPECT_TRUE(keyboard.GetReceivedReports().empty());
     }
+    const double after = MonotonicSeconds();
     unsetenv("QUILLON_SIM_TRANSCRIPT");
     std::ifstream in(file);
     std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_FALSE(std::getline(in, third));
-    EXPECT_EQ(first.size(), 65u * 3 - 1);
     EXPECT_EQ(first.substr(0, 15), "00 55 01 00 00 ");
     EXPECT_EQ(second.substr(0, 18), "00 55 05 00 20 20 ");
+    for (const std::string& line : {first, second}) {
+        ASSERT_GT(line.size(), 65u * 3 + 2) << line;
+        EXPECT_EQ(line.substr(65 * 3, 2), "t=") << line;
+        const double time = std::stod(line.substr(65 * 3 + 2));
+        EXPECT_GE(time, before - 1e-6);
+        EXPECT_LE(time, after + 1e-6);
+    }
     std::filesystem::remove(file);
+}
+
+TEST(SimKeyboardTest, RecordLimitKeepsTheLatestReports) {
+    base::ManualClock clock;
+    device::sim::SimKeyboard keyboard(clock, 0x3F51, 0x5A09);
+    auto connection = keyboard.Open(keyboard.Enumerate()[2].path);
+    keyboard.SetRecordLimit(2);
+    for (uint8_t length : {1, 2, 3}) {
+        HidReport report = Request(device::CmdReadSettings, length);
+        connection->Write(report.data(), HidReport::kSize);
+    }
+    auto received = keyboard.GetReceivedReports();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0][HidReport::kLength], 2);
+    EXPECT_EQ(received[1][HidReport::kLength], 3);
+    keyboard.SetRecordLimit(1);
+    received = keyboard.GetReceivedReports();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0][HidReport::kLength], 3);
 }
 
 } // namespace

@@ -13,10 +13,11 @@ Then:
   2. the tone moves to the second sink and that sink becomes the default: capture must follow,
      measured from the change of the default to "capturing <new sink>.monitor" (goal 2 s), and
      frames must flow again.
-Whether the frames stop while no sound is captured is reported, not checked.
-Also the process CPU while streaming (goal 3 %), reported only. Prints one line per server; exits 1
-when the capture does not resume or follow in time
-or a step times out.
+While the server is away the music frames must stop within 3 s (the picture falls dark as in
+silence rather than the last picture being sent on); whether they stop when the sink falls silent
+is reported. Also the process CPU while streaming (goal 3 %), reported only. Prints one line per
+server; exits 1 when the frames go on without a server, the capture does not resume or follow in
+time, or a step times out.
 """
 import os
 import sys
@@ -102,7 +103,7 @@ def drill(binary, server):
         if session.program.poll() is not None:
             raise Failure("the program ended")
     # The CPU figure is reported, not judged: on a shared machine it measures the neighbours too.
-    ok = resumed <= 5 and followed <= 2
+    ok = resumed <= 5 and followed <= 2 and stopped_without_server
     print("drill sound server (%s): capture resumed %.2f s after the restarted server answered (goal 5), followed the "
           "new default sink in %.2f s (goal 2), frames flow again after each; process CPU while streaming %.1f %% "
           "(goal 3); frames stop within 3 s when the server goes: %s, when the sink falls silent: %s: %s"

@@ -384,11 +384,23 @@ class Session:
 
     def transcript(self):
         """The reports the simulated keyboard received, each as a list of 65 byte values."""
+        return [report for _, report in self.timed_transcript()]
+
+    def timed_transcript(self):
+        """The reports with their arrival: (CLOCK_MONOTONIC seconds or None, 65 byte values) each.
+        A line is 65 hexadecimal bytes, then (from the time stamps on) " t=<seconds>"."""
+        reports = []
         try:
             with open(self.transcript_path) as f:
-                return [[int(b, 16) for b in line.split()] for line in f if line.strip()]
+                for line in f:
+                    fields = line.split()
+                    if len(fields) < 65:
+                        continue  # a line still being written
+                    stamp = fields[65][2:] if len(fields) > 65 and fields[65].startswith("t=") else None
+                    reports.append((float(stamp) if stamp else None, [int(b, 16) for b in fields[:65]]))
         except OSError:
-            return []
+            pass
+        return reports
 
     def screenshot(self, path, window_title=None):
         target = "root"

@@ -3,10 +3,20 @@
 #include "tests/music/PulseTestServer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 // These tests run a private PulseAudio server with null sinks, play tones into it and capture
 // them through the sink's monitor, as the program does with the desktop's server.
@@ -178,6 +188,93 @@ TEST(PulseCaptureNoServerTest, StartWithoutAServerCapturesNothing) {
     analyser.Analyse(capture.get());
     EXPECT_EQ(*std::max_element(analyser.GetSpectrum().begin(), analyser.GetSpectrum().end()), 0.0f);
     capture->Stop();
+}
+
+// A socket where a sound server would listen that takes each connection and closes it at once,
+// so every attempt to reach a server fails; it notes when each attempt came.
+class RefusingServer {
+public:
+    explicit RefusingServer(const std::string& path) {
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0 ||
+            listen(m_fd, 8) < 0)
+            return;
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~RefusingServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    RefusingServer(const RefusingServer&) = delete;
+    RefusingServer& operator=(const RefusingServer&) = delete;
+
+    bool IsListening() const { return m_thread.joinable(); }
+    std::vector<int64_t> GetAttemptTimesMs() const {
+        std::lock_guard lock(m_mutex);
+        return m_attempts;
+    }
+
+private:
+    void Run() {
+        while (!m_stop) {
+            pollfd waiting{m_fd, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            {
+                std::lock_guard lock(m_mutex);
+                m_attempts.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+            }
+            close(client);
+        }
+    }
+
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::vector<int64_t> m_attempts;
+};
+
+TEST(PulseCaptureNoServerTest, AttemptsToReachAnAbsentServerBackOff) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("quillon-refusing-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "native").string();
+    {
+        RefusingServer server(path);
+        ASSERT_TRUE(server.IsListening());
+        ScopedEnv address("PULSE_SERVER", ("unix:" + path).c_str());
+        // Short pauses keep the test short; the program's are 1, 2 and then 4 s.
+        auto capture = PulseAudioCapture::Create(RetryBackoff(100, 400));
+        ASSERT_TRUE(capture);
+        capture->Start();
+        EXPECT_TRUE(WaitUntil([&] { return server.GetAttemptTimesMs().size() >= 6; }, 10000));
+        capture->Stop();
+        const std::vector<int64_t> attempts = server.GetAttemptTimesMs();
+        ASSERT_GE(attempts.size(), 6u);
+        // Pauses of 100, 200, 400 and 400 ms (each plus the moment a failure takes to be seen):
+        // growing, then held at the longest rather than doubling on.
+        // Doubling on would make the fourth pause 800 ms.
+        const int64_t least[] = {90, 190, 390, 390, 390};
+        const int64_t most[] = {250, 450, 700, 700, 700};
+        for (size_t i = 0; i < 5; ++i) {
+            const int64_t gap = attempts[i + 1] - attempts[i];
+            EXPECT_GE(gap, least[i]) << "pause " << i;
+            EXPECT_LT(gap, most[i]) << "pause " << i;
+        }
+        EXPECT_FALSE(capture->IsCapturing());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -66,6 +66,37 @@ TEST(VisualizerTest, DefaultLayerInSilenceIsBlackAndToneLightsKeys) {
     EXPECT_GT(spectrum[41], 0.25f);
 }
 
+// When the capture is lost (the sound server went away) the last sound heard must not be shown
+// frame after frame: the bars fall as in silence and the default layer's picture turns black,
+// so the keyboard is no longer sent a picture of music that stopped.
+TEST(VisualizerTest, LostCaptureFallsDarkAsSilenceDoes) {
+    auto source = std::make_unique<MemoryAudioSource>();
+    MemoryAudioSource* feed = source.get();
+    feed->Start();
+    Visualizer visualizer(std::move(source));
+    visualizer.SetBarMode(ModeRainbow);
+    visualizer.SetBackgroundMode(ModeNone);
+    std::vector<float> tone(2048);
+    for (size_t i = 0; i < tone.size() / 2; ++i)
+        tone[2 * i] = tone[2 * i + 1] =
+            static_cast<float>(0.1 * std::sin(2 * std::numbers::pi * 937.5 * i / 48000));
+    feed->Push(tone);
+    visualizer.RunFrame();
+    ASSERT_TRUE(visualizer.SampleKeyColors().anyAboveOne);
+
+    feed->Stop();
+    // The bars decay by 80 percent a frame; the lowest sampled row needs a bar above 7/64.
+    for (int frame = 0; frame < 15; ++frame)
+        visualizer.RunFrame();
+    EXPECT_FALSE(visualizer.SampleKeyColors().anyAboveOne);
+
+    // Capture resumes: sound lights the keys again.
+    feed->Start();
+    feed->Push(tone);
+    visualizer.RunFrame();
+    EXPECT_TRUE(visualizer.SampleKeyColors().anyAboveOne);
+}
+
 TEST(VisualizerTest, ThreadRunsWhileEnabledAndReadersSeeWholePictures) {
     base::ManualClock clock;
     Visualizer visualizer(std::make_unique<MemoryAudioSource>(), clock);
