@@ -194,6 +194,23 @@ TEST_F(MControlTest, TheWheelOverAChildThatDoesNotUseItReachesItsParent) {
               1);
 }
 
+TEST_F(MControlTest, AHiddenPageKeepsNoPicturesOfItselfAndDrawsAgainWhenShown) {
+    TestPicture* page = Add(10, {0, 0, 200, 200});
+    auto* child = static_cast<TestPicture*>(
+        page->AddControl(std::make_unique<TestPicture>(page, 11, CRect{20, 20, 60, 60})));
+    Pump();
+    ASSERT_NE(page->GetMemDC(), nullptr);
+    ASSERT_NE(child->GetMemDC(), nullptr);
+    page->SetVisible(0);
+    Pump();
+    EXPECT_EQ(page->GetMemDC(), nullptr);
+    EXPECT_EQ(child->GetMemDC(), nullptr);
+    page->SetVisible(1);
+    Pump();
+    EXPECT_NE(child->GetMemDC(), nullptr);
+    EXPECT_EQ(Unpremultiply(CaptureWindow(m_dialog.GetSafeHwnd())->PixelAt(40, 40)), TestPicture::kNormal);
+}
+
 TEST_F(MControlTest, ScrollBarChildrenGetUntranslatedPoints) {
     // A container that scrolls its content by 100 pixels down.
     struct Scrolled : TestPicture {

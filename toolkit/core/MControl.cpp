@@ -222,6 +222,8 @@ void MControl::SetVisible(BOOL on, BOOL repaint) {
     if (!m_visible == !on)
         return;
     SetControlVisible(on);
+    if (!on)
+        ReleaseDrawingCaches();
     if (repaint)
         UpdateControl(1, 1);
 }
@@ -420,6 +422,20 @@ Surface* MControl::UpdateMemDC(Graphics& g, int width, int height) {
     if (!m_cache || m_cache->Width() != width || m_cache->Height() != height || m_cache->Scale() != scale)
         m_cache = Surface::Create(width, height, scale);
     return m_cache.get();
+}
+
+void MControl::ReleaseDrawingCaches() {
+    m_cache.reset();
+    m_animateCache.reset();
+    m_cacheValid = 0;
+    {
+        std::lock_guard guard(m_lockA);
+        for (MControl* area : m_areas)
+            area->ReleaseDrawingCaches();
+    }
+    std::lock_guard guard(m_lockB);
+    for (MControl* child : m_children)
+        child->ReleaseDrawingCaches();
 }
 
 Surface* MControl::UpdateAnimateDC(Graphics& g, int width, int height) {

@@ -219,6 +219,9 @@ public:
     /// Marks the cache valid and makes a new cache picture when the size changed. Returns the
     /// cache, owned by the control; null for sizes below 1.
     Surface* UpdateMemDC(Graphics& g, int width, int height);
+    /// Frees the drawing caches of this control and everything inside it; the next drawing
+    /// builds them again. A hidden page keeps no pictures of itself.
+    void ReleaseDrawingCaches();
     /// The same for the animation cache, which is made anew each time; sets the animating flag.
     Surface* UpdateAnimateDC(Graphics& g, int width, int height);
     Surface* GetMemDC() const { return m_cache.get(); }
