@@ -299,10 +299,11 @@ class Session:
         if expect_selected:
             self.wait_control(MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == index, "tab %d" % page)
 
-    def choose_item(self, combo_id, text, title=MAIN_TITLE, item_height=25):
-        """Opens a combo box and clicks the item with the text in its pop-up list, scrolling the
-        list with the wheel until the item is in view."""
-        self.click(combo_id, title)
+    def choose_item(self, combo_id, text, title=MAIN_TITLE, item_height=25, opened=False):
+        """Opens a combo box (unless `opened`) and clicks the item with the text in its pop-up
+        list, scrolling the list with the wheel until the item is in view."""
+        if not opened:
+            self.click(combo_id, title)
 
         def popup():
             for w in self.windows():

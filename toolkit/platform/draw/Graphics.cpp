@@ -3,6 +3,7 @@
 #include "base/Utf.h"
 #include "toolkit/platform/draw/CairoHandles.h"
 #include "toolkit/platform/draw/FontRegistry.h"
+#include "toolkit/platform/draw/TextDrawObserver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ constexpr int kMaxTextExtent = 1 << 20;
 constexpr double kTinyScale = 1e-6;
 // From this many device pixels per image pixel on, an image's high-resolution twin is drawn.
 constexpr double kHiDpiMagnification = 1.5;
+
+thread_local TextDrawObserver* t_textObserver = nullptr;
 
 bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
@@ -463,9 +466,24 @@ std::string Graphics::WordEllipsized(const std::string& utf8, int width) {
     return utf8;
 }
 
+TextDrawObserver* SetTextDrawObserver(TextDrawObserver* observer) {
+    TextDrawObserver* previous = t_textObserver;
+    t_textObserver = observer;
+    return previous;
+}
+
 void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const Font& font, Argb color,
                         uint32_t format) {
-    if (text.empty() || rect.IsEmpty() || (format & DT_CALCRECT) || AlphaOf(color) == 0)
+    if (text.empty() || (format & DT_CALCRECT) || AlphaOf(color) == 0)
+        return;
+    if (t_textObserver) {
+        // Measured before the drawing prepares the shared layout; a text given an empty box is
+        // reported too, since it vanishes.
+        const IntSize natural =
+            MeasureText(text, font, format & ~(DT_END_ELLIPSIS | DT_WORD_ELLIPSIS), std::max(rect.width, 1));
+        t_textObserver->OnTextDrawn(text, rect, format, natural);
+    }
+    if (rect.IsEmpty())
         return;
     PangoLayout* layout = PrepareLayout(text, font, format, rect.width, rect.height);
     PangoRectangle logical;
