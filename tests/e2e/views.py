@@ -20,7 +20,7 @@ NAME = "NameEditDlg"
 
 
 def settle():
-    time.sleep(0.6)  # the inspector writes at most five times a second; let the paint land
+    time.sleep(0.4)  # the inspector writes at most five times a second; let the paint land
 
 
 def slug(text):
@@ -63,7 +63,7 @@ def walk(session, visit):
         f.write("")
     session.start()
     e2e.wait_until(lambda: "pages refreshed from the store" in session.output(), "the first synchronisation", 20)
-    settle()
+    time.sleep(0.5)
     visit("home", MAIN)
 
     # DEVICE: the KEY sub-page, its message box, its editor for every function type.
@@ -74,11 +74,15 @@ def walk(session, visit):
     session.click(87)  # save with no key chosen
     message_box(session, visit, "box-select-key")
     types = session.wait_window(MAIN).control(75)["items"]
+    open_list(session, 73, MAIN, visit, "key-profiles-list")
     open_list(session, 75, MAIN, visit, "key-types-list")
     for index in range(1, len(types)):
         session.choose_index(75, index)
         settle()
         visit("key-type%d" % index, MAIN)
+        second = [c for c in session.wait_window(MAIN).controls(76) if c["visible"]]
+        if second and len(second[0].get("items") or []) > 1:
+            open_list(session, 76, MAIN, visit, "key-type%d-list" % index)
     session.choose_index(75, 0)
     session.click(67)  # a new profile asks for its name
     session.wait_window(NAME)

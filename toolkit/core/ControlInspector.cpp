@@ -65,6 +65,7 @@ struct DrawnText {
     IntRect box;
     uint32_t format = 0;
     IntSize natural;
+    IntRect ink;
 };
 // More boxes than this in one control (a long list) add nothing a check would miss.
 constexpr size_t kMaxDrawnTexts = 256;
@@ -77,7 +78,7 @@ public:
     const MControl* control = nullptr;
 
     void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format,
-                     IntSize natural) override {
+                     IntSize natural, IntRect ink) override {
         if (!control)
             return;
         std::lock_guard guard(g_drawnLock);
@@ -86,10 +87,11 @@ public:
             if (drawn.box == box && drawn.format == format) {
                 drawn.text = text;
                 drawn.natural = natural;
+                drawn.ink = ink;
                 return;
             }
         if (list.size() < kMaxDrawnTexts)
-            list.push_back({text, box, format, natural});
+            list.push_back({text, box, format, natural, ink});
     }
 };
 
@@ -108,6 +110,7 @@ void AppendDrawnTexts(ControlProperties& properties, const MControl& control) {
             entry.SetInts("box", {drawn.box.x, drawn.box.y, drawn.box.width, drawn.box.height});
             entry.SetInt("format", drawn.format);
             entry.SetInts("natural", {drawn.natural.width, drawn.natural.height});
+            entry.SetInts("ink", {drawn.ink.x, drawn.ink.y, drawn.ink.width, drawn.ink.height});
             entries.push_back(std::move(entry));
         }
     }
