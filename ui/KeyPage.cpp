@@ -196,7 +196,8 @@ void KeyPage::Place() {
         if (MControl* tool = m_tools[i])
             tool->SetRect(RectOf(x + 46 * i, kProfileRow, 36, 36));
     if (m_second)
-        m_second->SetRect(RectOf(x, kEditorRow, std::min(ComboWidthFor(m_second, 300), kSecondMaxWidth), kRowHeight));
+        m_second->SetRect(
+            RectOf(x, kEditorRow, std::min(ComboWidthFor(m_second, 300), kSecondMaxWidth), kRowHeight));
     if (m_text)
         m_text->SetRect(RectOf(x, kEditorRow, 320, kRowHeight));
     if (m_browse)

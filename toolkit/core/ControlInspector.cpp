@@ -77,8 +77,8 @@ class DrawnTextRecorder final : public TextDrawObserver {
 public:
     const MControl* control = nullptr;
 
-    void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format,
-                     IntSize natural, IntRect ink) override {
+    void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format, IntSize natural,
+                     IntRect ink) override {
         if (!control)
             return;
         std::lock_guard guard(g_drawnLock);

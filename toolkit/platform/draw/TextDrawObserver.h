@@ -15,8 +15,8 @@ namespace tessel {
 class TESSEL_EXPORT TextDrawObserver {
 public:
     virtual ~TextDrawObserver() = default;
-    virtual void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format,
-                             IntSize natural, IntRect ink) = 0;
+    virtual void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format, IntSize natural,
+                             IntRect ink) = 0;
 };
 
 /// Installs `observer` for the calling thread (null for none) and returns the one it replaces.
