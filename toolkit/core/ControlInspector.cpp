@@ -76,6 +76,9 @@ std::unordered_map<const MControl*, std::vector<DrawnText>> g_drawn;
 class DrawnTextRecorder final : public TextDrawObserver {
 public:
     const MControl* control = nullptr;
+    // No text of the control's current drawing recorded yet: the first one replaces the texts
+    // of its last drawing (a list scrolled, a label moved), so stale boxes never linger.
+    bool fresh = false;
 
     void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format, IntSize natural,
                      IntRect ink) override {
@@ -83,6 +86,10 @@ public:
             return;
         std::lock_guard guard(g_drawnLock);
         auto& list = g_drawn[control];
+        if (fresh) {
+            list.clear();
+            fresh = false;
+        }
         for (DrawnText& drawn : list)
             if (drawn.box == box && drawn.format == format) {
                 drawn.text = text;
@@ -227,7 +234,9 @@ ControlInspector::DrawScope::DrawScope(const MControl& control) {
         return;
     m_active = true;
     m_previousControl = t_recorder.control;
+    m_previousFresh = t_recorder.fresh;
     t_recorder.control = &control;
+    t_recorder.fresh = true;
     m_previousObserver = SetTextDrawObserver(&t_recorder);
 }
 
@@ -235,6 +244,7 @@ ControlInspector::DrawScope::~DrawScope() {
     if (!m_active)
         return;
     t_recorder.control = m_previousControl;
+    t_recorder.fresh = m_previousFresh;
     SetTextDrawObserver(m_previousObserver);
 }
 

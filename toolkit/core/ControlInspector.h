@@ -64,7 +64,8 @@ public:
 
     /// While the inspector is on (a folder is set), records every text `control` draws in the
     /// scope's lifetime, with its box, format and natural size; the control's entry "drawn" lists
-    /// them. A later text in the same box and format replaces the earlier one.
+    /// them: the texts of the control's last drawing that drew any, a later text in the same box
+    /// and format replacing the earlier one.
     class TESSEL_EXPORT DrawScope {
     public:
         explicit DrawScope(const MControl& control);
@@ -75,6 +76,7 @@ public:
     private:
         bool m_active = false;
         const MControl* m_previousControl = nullptr;
+        bool m_previousFresh = false;
         TextDrawObserver* m_previousObserver = nullptr;
     };
     /// The control goes away: its recorded texts with it.
