@@ -17,6 +17,7 @@ MAIN = e2e.MAIN_TITLE
 BOX = "MessageBox"
 SETTINGS = "DeviceSysSetDlg"
 NAME = "NameEditDlg"
+RECORD = "RecordEditDlg"
 
 
 def settle():
@@ -30,7 +31,7 @@ def slug(text):
 def popups(session, title):
     """Inspector windows other than the dialogs: the open drop-down lists and menus."""
     return [w for w in session.windows()
-            if w.data["window"]["visible"] and w.title not in (MAIN, BOX, SETTINGS, NAME, title)]
+            if w.data["window"]["visible"] and w.title not in (MAIN, BOX, SETTINGS, NAME, RECORD, title)]
 
 
 def open_list(session, combo_id, title, visit, name):
@@ -112,6 +113,17 @@ def walk(session, visit):
     settle()
     visit("macro", MAIN)
     open_list(session, 149, MAIN, visit, "macro-commands-list")
+    # A double click on the first step edits it in a dialog of its own.
+    window = session.wait_window(MAIN)
+    steps = window.control(137)
+    left, top, right, _ = steps["rect"]
+    session.xdotool("mousemove", "--sync", *window.screen((left + right) // 2, top + steps["itemHeight"] // 2))
+    session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    session.wait_window(RECORD)
+    settle()
+    visit("record-dialog", RECORD)
+    session.click(32, RECORD)
+    session.wait_gone(RECORD)
 
     # MUSIC and its lists.
     session.tab(43)
