@@ -7,7 +7,9 @@
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/Graphics.h"
 
+#include <algorithm>
 #include <string>
 
 namespace macro {
@@ -72,14 +74,25 @@ void RecordEditDlg::InitUI(const CRect& client) {
     }
     SetStem(CreateControl(u"CImageButton", kClose, CRect{w - 40, 15, w - 21, 34}, u"", 1, 1),
             u"sysbtn_close");
-    Label(*this, 33, CRect{25, 60, 135, 107}, model::GetText(252));
-    m_key = Field(*this, kKeyField, CRect{135, 60, 335, 107}, 10);
+    // The labels are as wide as the longer of the two in the language shown, the fields take the
+    // rest of the row.
+    const std::u16string keyText = model::GetText(252);
+    const std::u16string delayText = model::GetText(253);
+    MControlFont* keyLabel = Label(*this, 33, CRect{25, 60, 135, 107}, keyText);
+    int labelWidth = 110;
+    if (keyLabel)
+        for (const std::u16string* text : {&keyText, &delayText})
+            labelWidth = std::max(labelWidth, Graphics::Measure(*text, keyLabel->GetGDIFont()).width + 2);
+    const int fieldLeft = 25 + labelWidth;
+    if (keyLabel)
+        keyLabel->SetRect(CRect{25, 60, fieldLeft, 107});
+    m_key = Field(*this, kKeyField, CRect{fieldLeft, 60, w - 25, 107}, 10);
     if (m_key) {
         m_key->EnableCharMessage(0); // the field names the key typed; it takes no text
         SetFieldText(m_key, m_step.desc);
     }
-    Label(*this, 35, CRect{25, 110, 135, 157}, model::GetText(253));
-    m_delay = Field(*this, kDelayField, CRect{135, 110, 335, 157}, 5);
+    Label(*this, 35, CRect{25, 110, fieldLeft, 157}, delayText);
+    m_delay = Field(*this, kDelayField, CRect{fieldLeft, 110, w - 25, 157}, 5);
     if (m_delay) {
         m_delay->SetNumberOnly(1);
         SetFieldText(m_delay, base::ToUtf16(std::to_string(m_step.delay)));
