@@ -46,7 +46,11 @@ MControlFont* Label(MDialog& dialog, UINT id, const CRect& rect, const std::u16s
 MEdit* Field(MDialog& dialog, UINT id, const CRect& rect, int limit) {
     auto* field = dynamic_cast<MEdit*>(dialog.CreateControl(u"MEdit", id, rect, u"", 1, 1));
     if (field) {
-        field->SetImage(u"img_macro_edit.png", 1);
+        // The frame is the field's state picture: a strip image would be drawn as an icon, over
+        // the text.
+        for (const auto set :
+             {&MEdit::SetNormalImage, &MEdit::SetHoverImage, &MEdit::SetDownImage, &MEdit::SetDisableImage})
+            (field->*set)(u"img_macro_edit.png");
         field->SetTextColor(0xFF38E3ED);
         field->SetAlignment(1, 4);
         field->SetLimitText(limit);
