@@ -113,6 +113,20 @@ def walk(session, visit):
     settle()
     visit("macro", MAIN)
     open_list(session, 149, MAIN, visit, "macro-commands-list")
+    # The macro's menu button: the menu, then its first command (rename) and the name dialog.
+    window = session.wait_window(MAIN)
+    left, top, right, bottom = window.control(130)["buttons"][0]["rect"]
+    session.click_point(*window.screen((left + right) // 2, (top + bottom) // 2))
+    menu = e2e.wait_until(lambda: popups(session, MAIN), "the macro menu")[0]
+    settle()
+    visit("macro-menu", MAIN)
+    menu = popups(session, MAIN)[0]
+    session.click_point(*menu.point(menu.controls(cls="MenuItem")[0]["id"], "MenuItem"))
+    session.wait_window(NAME)
+    settle()
+    visit("macro-name-dialog", NAME)
+    session.click(33, NAME)
+    session.wait_gone(NAME)
     # A double click on the first step edits it in a dialog of its own.
     window = session.wait_window(MAIN)
     steps = window.control(137)
