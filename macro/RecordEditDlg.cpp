@@ -7,7 +7,9 @@
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/Graphics.h"
 
+#include <algorithm>
 #include <string>
 
 namespace macro {
@@ -44,7 +46,11 @@ MControlFont* Label(MDialog& dialog, UINT id, const CRect& rect, const std::u16s
 MEdit* Field(MDialog& dialog, UINT id, const CRect& rect, int limit) {
     auto* field = dynamic_cast<MEdit*>(dialog.CreateControl(u"MEdit", id, rect, u"", 1, 1));
     if (field) {
-        field->SetImage(u"img_macro_edit.png", 1);
+        // The frame is the field's state picture: a strip image would be drawn as an icon, over
+        // the text.
+        for (const auto set :
+             {&MEdit::SetNormalImage, &MEdit::SetHoverImage, &MEdit::SetDownImage, &MEdit::SetDisableImage})
+            (field->*set)(u"img_macro_edit.png");
         field->SetTextColor(0xFF38E3ED);
         field->SetAlignment(1, 4);
         field->SetLimitText(limit);
@@ -72,14 +78,25 @@ void RecordEditDlg::InitUI(const CRect& client) {
     }
     SetStem(CreateControl(u"CImageButton", kClose, CRect{w - 40, 15, w - 21, 34}, u"", 1, 1),
             u"sysbtn_close");
-    Label(*this, 33, CRect{25, 60, 135, 107}, model::GetText(252));
-    m_key = Field(*this, kKeyField, CRect{135, 60, 335, 107}, 10);
+    // The labels are as wide as the longer of the two in the language shown, the fields take the
+    // rest of the row.
+    const std::u16string keyText = model::GetText(252);
+    const std::u16string delayText = model::GetText(253);
+    MControlFont* keyLabel = Label(*this, 33, CRect{25, 60, 135, 107}, keyText);
+    int labelWidth = 110;
+    if (keyLabel)
+        for (const std::u16string* text : {&keyText, &delayText})
+            labelWidth = std::max(labelWidth, Graphics::Measure(*text, keyLabel->GetGDIFont()).width + 2);
+    const int fieldLeft = 25 + labelWidth;
+    if (keyLabel)
+        keyLabel->SetRect(CRect{25, 60, fieldLeft, 107});
+    m_key = Field(*this, kKeyField, CRect{fieldLeft, 60, w - 25, 107}, 10);
     if (m_key) {
         m_key->EnableCharMessage(0); // the field names the key typed; it takes no text
         SetFieldText(m_key, m_step.desc);
     }
-    Label(*this, 35, CRect{25, 110, 135, 157}, model::GetText(253));
-    m_delay = Field(*this, kDelayField, CRect{135, 110, 335, 157}, 5);
+    Label(*this, 35, CRect{25, 110, fieldLeft, 157}, delayText);
+    m_delay = Field(*this, kDelayField, CRect{fieldLeft, 110, w - 25, 157}, 5);
     if (m_delay) {
         m_delay->SetNumberOnly(1);
         SetFieldText(m_delay, base::ToUtf16(std::to_string(m_step.delay)));

@@ -58,10 +58,10 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
     SetImage(background, u"img_config_area.png");
 
     Label(make, texts, 90, RectOf(60, 590, 200, 30), 55);
-    modeList = make.Control(u"MComboBox", 91, RectOf(60, 625, 200, 36));
+    modeList = make.Control(u"MComboBox", 91, RectOf(60, 625, 225, 36));
     SetStateImages(modeList, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png", u"btn_combox.png");
-    Label(make, texts, 99, RectOf(60, 680, 120, 35), 56);
-    if (MControl* check = make.Control(u"CCheckButton", 100, RectOf(180, 680, 35, 35)))
+    Label(make, texts, 99, RectOf(60, 680, 160, 35), 56);
+    if (MControl* check = make.Control(u"CCheckButton", 100, RectOf(225, 680, 35, 35)))
         SetStateImages(check, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                        u"btn_checkbox.png");
 
@@ -306,8 +306,8 @@ void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {
     m_keyboard = make.Control(u"KeyboardCtrl", 64, CRect{135, 245, 981, 560});
     MControl* background = make.Control(u"MPicture", 65, kConfigArea);
     SetImage(background, u"img_config_area.png");
-    Label(make, texts, 156, RectOf(60, 590, 200, 30), 301);
-    MControl* modes = make.Control(u"MComboBox", 157, RectOf(60, 625, 200, 36));
+    Label(make, texts, 156, RectOf(60, 590, 260, 30), 301);
+    MControl* modes = make.Control(u"MComboBox", 157, RectOf(60, 625, 240, 36));
     SetStateImages(modes, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png", u"btn_combox.png");
     Label(make, texts, 158, RectOf(330, 590, 300, 30), 320);
     MControl* amplitude = make.Control(u"MSlider", 159, RectOf(330, 628, 300, 29));
@@ -316,8 +316,8 @@ void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {
         slider->SetMaxProgress(config.GetInt(model::config::kMusicAmplitude));
         slider->SetProgress(60);
     }
-    Label(make, texts, 160, RectOf(700, 590, 200, 30), 321);
-    MControl* backgroundModes = make.Control(u"MComboBox", 161, RectOf(700, 625, 200, 36));
+    Label(make, texts, 160, RectOf(700, 590, 240, 30), 321);
+    MControl* backgroundModes = make.Control(u"MComboBox", 161, RectOf(700, 625, 240, 36));
     SetStateImages(backgroundModes, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png",
                    u"btn_combox.png");
     Label(make, texts, 162, RectOf(330, 670, 300, 30), 350);

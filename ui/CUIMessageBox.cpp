@@ -2,9 +2,13 @@
 
 #include "model/LanguageTables.h"
 #include "toolkit/controls/MText.h"
+#include "toolkit/core/Manager.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/Graphics.h"
 #include "ui/ControlHelpers.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -22,6 +26,19 @@ MControl* MakeButton(ControlMaker& make, int id, const CRect& rect, int textId) 
         font->SetTextColor(kTextColor);
     }
     return button;
+}
+
+// The caption above the message and the buttons below it take this much of the box.
+constexpr int kMessageTop = 45;
+constexpr int kMessageBottom = 68;
+
+// The box grows for a message of more lines than its usual height holds (long translations),
+// keeping a little air between the last line and the buttons.
+int BoxHeight(const std::u16string& text) {
+    const Font font(Manager::GetFontName(), Manager::GetFontWidth());
+    const int lines =
+        Graphics::Measure(text, font, DT_WORDBREAK | DT_CENTER, CUIMessageBox::kWidth - 40).height;
+    return std::max(CUIMessageBox::kHeight, kMessageTop + lines + 12 + kMessageBottom);
 }
 
 } // namespace
@@ -43,8 +60,9 @@ void CUIMessageBox::InitUI(const CRect& client) {
         caption->SetTextColor(kTextColor);
         caption->SetAlignment(1, 4);
     }
-    // Room for three lines between the caption and the buttons: the longest questions need it.
-    if (auto* message = dynamic_cast<MText*>(make.Area(u"MText", 32, CRect{20, 45, w - 20, h - 68}))) {
+    // Between the caption and the buttons; the box is as tall as the message needs.
+    if (auto* message = dynamic_cast<MText*>(
+            make.Area(u"MText", 32, CRect{20, kMessageTop, w - 20, h - kMessageBottom}))) {
         message->SetTitle(m_text);
         message->SetTextColor(kTextColor);
         message->SetAlignment(1, 4);
@@ -93,7 +111,7 @@ int ShowMessageBox(HWND owner, const std::u16string& text, const std::u16string&
     CUIMessageBox box(text, caption, kind);
     box.SetBackMode(BACK_MODE_FRAME, 30);
     if (!box.Create(owner, u"MessageBox", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                    WS_EX_TOOLWINDOW, RECT{0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight}))
+                    WS_EX_TOOLWINDOW, RECT{0, 0, CUIMessageBox::kWidth, BoxHeight(text)}))
         return 2;
     box.CenterWindow();
     const UINT result = box.ShowModal(SW_SHOWNORMAL);

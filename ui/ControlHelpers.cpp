@@ -3,7 +3,11 @@
 #include "base/Log.h"
 #include "base/Utf.h"
 #include "model/LanguageTables.h"
+#include "toolkit/controls/MComboBox.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/Graphics.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -30,6 +34,30 @@ MControl* ControlMaker::Logged(MControl* control, const std::u16string& classNam
 
 MControlFont* AsFont(MControl* control) {
     return dynamic_cast<MControlFont*>(control);
+}
+
+int TextWidth(MControl* control, const std::u16string& text) {
+    MControlFont* font = AsFont(control);
+    if (!font || text.empty())
+        return 0;
+    return Graphics::Measure(text, font->GetGDIFont()).width;
+}
+
+int TitleWidth(MControl* control) {
+    MControlFont* font = AsFont(control);
+    return font ? TextWidth(control, font->GetTitle()) : 0;
+}
+
+int ComboWidthFor(MControl* control, int minimum) {
+    auto* combo = dynamic_cast<MComboBox*>(control);
+    if (!combo)
+        return minimum;
+    // The field's text box is the combo less its insets; one pixel more for rounding.
+    const int insets = combo->GetRect().Width() - combo->GetTextRect().Width();
+    int widest = 0;
+    for (int i = 0; i < combo->GetItemCount(); ++i)
+        widest = std::max(widest, TextWidth(combo, combo->GetItemText(i)));
+    return std::max(minimum, widest + insets + 1);
 }
 
 void SetImageStem(MControl* control, const std::u16string& stem) {

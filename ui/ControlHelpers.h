@@ -65,6 +65,14 @@ private:
     std::vector<Binding> m_bindings;
 };
 
+/// The width `text` takes in the control's own font (what its drawing measures); 0 for a control
+/// without a title font. Layouts use it so that every language's texts fit their controls.
+int TextWidth(tessel::MControl* control, const std::u16string& text);
+/// The width of the control's title in its font.
+int TitleWidth(tessel::MControl* control);
+/// The width a combo box needs to show its widest item whole, and never less than `minimum`.
+int ComboWidthFor(tessel::MControl* combo, int minimum);
+
 /// A rectangle from left, top, width and height.
 inline tessel::CRect RectOf(int left, int top, int width, int height) {
     return tessel::CRect{left, top, left + width, top + height};

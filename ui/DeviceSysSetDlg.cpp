@@ -4,12 +4,14 @@
 #include "base/Utf.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
+#include "toolkit/controls/CCheckButton.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/platform/VirtualKeys.h"
 #include "toolkit/platform/Window.h"
 #include "ui/ControlHelpers.h"
 #include "ui/MainFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ui {
@@ -26,6 +28,9 @@ constexpr int kTextClose = 5;
 constexpr int kTextUpdateNotice = 511;
 constexpr int kTextAutoRunFailed = 512;
 constexpr Argb kAccent = 0xFFFF3300;
+// The language list's width, and where a check box's title starts after its box.
+constexpr int kListWidth = 200;
+constexpr int kCheckTitleLeft = CCheckButton::kTitleLeft;
 
 struct LanguageKey {
     std::u16string_view key;
@@ -134,12 +139,17 @@ void DeviceSysSetDlg::UISize(const CRect& client) {
         const SIZE size = logo->GetImageSize();
         Place(m_logo, CRect{(w - size.cx) / 2, 80, (w - size.cx) / 2 + size.cx, 80 + size.cy});
     }
-    const int x0 = (w - 182) / 2;
-    Place(m_languageLabel, CRect{x0 - 120, 160, x0 - 5, 196});
-    Place(m_languages, CRect{x0, 160, x0 + 182, 196});
-    const int x1 = (w - 167) / 2;
-    Place(m_update, CRect{x1, 210, x1 + 167, 246});
-    Place(m_autoRun, CRect{x1, 270, x1 + 167, 306});
+    // The language list is wide enough for every language's own name; the label, button and
+    // box widths follow the texts of the language shown (see ApplyTexts), and the box ends
+    // above the version line.
+    const int x0 = (w - kListWidth) / 2;
+    const int labelWidth = std::max(115, TitleWidth(m_languageLabel) + 2);
+    Place(m_languageLabel, CRect{x0 - labelWidth - 5, 160, x0 - 5, 196});
+    Place(m_languages, CRect{x0, 160, x0 + kListWidth, 196});
+    const int updateWidth = std::max(167, TitleWidth(m_update) + 24);
+    Place(m_update, CRect{(w - updateWidth) / 2, 206, (w + updateWidth) / 2, 242});
+    const int autoRunWidth = std::max(167, TitleWidth(m_autoRun) + kCheckTitleLeft + 2);
+    Place(m_autoRun, CRect{(w - autoRunWidth) / 2, 254, (w + autoRunWidth) / 2, 290});
     Place(m_version, CRect{w / 2 - 200, h - 90, w / 2 + 200, h - 60});
     Place(m_firmware, CRect{w / 2 - 200, h - 60, w / 2 + 200, h - 30});
     Place(m_notice, CRect{w / 2 - 200, h - 30, w / 2 + 200, h});
@@ -197,6 +207,9 @@ void DeviceSysSetDlg::ChooseLanguage() {
         return;
     m_host.ChangeLanguage(language);
     ApplyTexts();
+    RECT client{};
+    if (GetClientRect(&client))
+        UISize(CRect{client.left, client.top, client.right, client.bottom}); // widths follow the texts
     GetPaintManager().Invalidate();
 }
 

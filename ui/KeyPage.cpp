@@ -16,6 +16,7 @@
 #include "ui/NameEditDlg.h"
 #include "ui/ProfileFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ui {
@@ -36,6 +37,14 @@ constexpr Argb kLabelColor = 0xFFFFFFFF;
 constexpr int kProfileRow = 590;
 constexpr int kEditorRow = 650;
 constexpr int kRowHeight = 36;
+// Inside the configuration area: its left edge for the labels, where the save button stands.
+constexpr int kConfigLeft = 50;
+constexpr int kSaveLeft = 1100;
+// A layer button draws its title between a 30-pixel icon column and as much on the right.
+constexpr int kLayerTextInset = 60;
+// The second list grows with its items up to this; longer macro names end in an ellipsis.
+constexpr int kSecondMaxWidth = 420;
+constexpr int kProfileMaxWidth = 320;
 
 bool IsChinese() {
     return model::GetCurrentLanguage() == model::kLanguageChinese;
@@ -128,6 +137,7 @@ void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
         MControl* tool =
             make.Control(u"CImageButton", tools[i].id, RectOf(380 + 46 * i, kProfileRow, 36, 36));
         SetImageStem(tool, tools[i].stem);
+        m_tools[i] = tool;
         texts.Tooltip(tool, tools[i].tip);
     }
     SetImageStem(make.Control(u"CImageButton", 71, RectOf(1100, kProfileRow, 36, 36)), u"btn_openkb");
@@ -155,31 +165,62 @@ void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
 }
 
 void KeyPage::Place() {
-    // Chinese labels are shorter: the layer buttons share their room evenly and the capture
-    // labels leave more to the boxes.
+    // Widths follow the texts of the language shown: English keeps the layout it was drawn
+    // with, longer languages widen the labels, layer buttons and lists, and the capture boxes
+    // move to the row below when the editor row has no room left for them.
     const bool zh = IsChinese();
+    const int standardWidth = std::max(zh ? 160 : 180, TitleWidth(m_layerStandard) + kLayerTextInset + 2);
+    const int fnWidth = std::max(zh ? 160 : 150, TitleWidth(m_layerFn) + kLayerTextInset + 2);
     if (m_layerStandard)
-        m_layerStandard->SetRect(RectOf(135, 195, zh ? 160 : 180, 34));
+        m_layerStandard->SetRect(RectOf(135, 195, standardWidth, 34));
     if (m_layerFn)
-        m_layerFn->SetRect(RectOf(zh ? 305 : 325, 195, zh ? 160 : 150, 34));
-    const int labelWidth = zh ? 90 : 100;
+        m_layerFn->SetRect(RectOf(135 + standardWidth + 10, 195, fnWidth, 34));
+
+    const int labelWidth =
+        std::max({zh ? 90 : 100, TitleWidth(m_profileLabel) + 2, TitleWidth(m_editorLabel) + 2});
+    const int labelLeft = std::max(kConfigLeft, 165 - labelWidth - 5);
+    const int comboLeft = std::max(165, labelLeft + labelWidth + 5);
     if (m_profileLabel)
-        m_profileLabel->SetRect(RectOf(165 - labelWidth - 5, kProfileRow, labelWidth, kRowHeight));
+        m_profileLabel->SetRect(RectOf(labelLeft, kProfileRow, labelWidth, kRowHeight));
     if (m_editorLabel)
-        m_editorLabel->SetRect(RectOf(165 - labelWidth - 5, kEditorRow, labelWidth, kRowHeight));
-    const int captureLabel = zh ? 90 : 80;
-    int x = 380;
+        m_editorLabel->SetRect(RectOf(labelLeft, kEditorRow, labelWidth, kRowHeight));
+    // Profile names are the user's: past kProfileMaxWidth they end in an ellipsis.
+    const int comboWidth =
+        std::max(ComboWidthFor(m_types, 200), std::min(ComboWidthFor(m_profiles, 200), kProfileMaxWidth));
+    if (m_profiles)
+        m_profiles->SetRect(RectOf(comboLeft, kProfileRow, comboWidth, kRowHeight));
+    if (m_types)
+        m_types->SetRect(RectOf(comboLeft, kEditorRow, comboWidth, kRowHeight));
+    int x = comboLeft + comboWidth + 15;
+    for (int i = 0; i < 5; ++i)
+        if (MControl* tool = m_tools[i])
+            tool->SetRect(RectOf(x + 46 * i, kProfileRow, 36, 36));
+    if (m_second)
+        m_second->SetRect(
+            RectOf(x, kEditorRow, std::min(ComboWidthFor(m_second, 300), kSecondMaxWidth), kRowHeight));
+    if (m_text)
+        m_text->SetRect(RectOf(x, kEditorRow, 320, kRowHeight));
+    if (m_browse)
+        m_browse->SetRect(RectOf(x + 330, kEditorRow, 36, 36));
+
+    const int singleLabel = std::max(zh ? 90 : 80, TitleWidth(m_singleLabel) + 2);
+    const int comboLabel = std::max(zh ? 90 : 80, TitleWidth(m_comboLabel) + 2);
+    int row = kEditorRow;
+    if (x + singleLabel + 5 + 180 + 15 + comboLabel + 5 + 260 > kSaveLeft - 10) {
+        row = kEditorRow + kRowHeight + 24;
+        x = comboLeft;
+    }
     if (m_singleLabel)
-        m_singleLabel->SetRect(RectOf(x, kEditorRow, captureLabel, kRowHeight));
-    x += captureLabel + 5;
+        m_singleLabel->SetRect(RectOf(x, row, singleLabel, kRowHeight));
+    x += singleLabel + 5;
     if (m_single)
-        m_single->SetRect(RectOf(x, kEditorRow, 180, kRowHeight));
+        m_single->SetRect(RectOf(x, row, 180, kRowHeight));
     x += 195;
     if (m_comboLabel)
-        m_comboLabel->SetRect(RectOf(x, kEditorRow, captureLabel, kRowHeight));
-    x += captureLabel + 5;
+        m_comboLabel->SetRect(RectOf(x, row, comboLabel, kRowHeight));
+    x += comboLabel + 5;
     if (m_combination)
-        m_combination->SetRect(RectOf(x, kEditorRow, 260, kRowHeight));
+        m_combination->SetRect(RectOf(x, row, 260, kRowHeight));
 }
 
 void KeyPage::ApplyTexts() {
@@ -314,6 +355,7 @@ void KeyPage::FillProfileList() {
     SetButtonCheck(m_layerStandard, true);
     SetButtonCheck(m_layerFn, false);
     store.SetCurrentLayer(0);
+    Place(); // the list's width follows the names
 }
 
 std::u16string KeyPage::DisplayedProfileName() const {
@@ -340,6 +382,7 @@ void KeyPage::AddProfileEntry() {
         return;
     const int index = m_profiles->AddItem(name, id);
     m_profiles->SetCurSel(index);
+    Place();
     SetCurrentProfile(id);
     RefreshKeyPage();
     m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
@@ -356,6 +399,7 @@ void KeyPage::RenameProfileEntry() {
     if (m_host.GetStore().RenameProfile(m_profiles->GetItemData(index), name)) {
         m_profiles->SetItemText(index, name);
         m_profiles->SetCurSel(index);
+        Place();
     }
 }
 
@@ -489,6 +533,7 @@ void KeyPage::FillSecondList(int type) {
     }
     if (m_second->GetItemCount() > 0)
         m_second->SetCurSel(0);
+    Place(); // the list's width follows its items
 }
 
 void KeyPage::ShowFunctionEditor(int type) {

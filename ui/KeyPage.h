@@ -74,6 +74,7 @@ private:
 
     app::MainWindowHost& m_host;
     tessel::MControl* m_layerStandard = nullptr; // 62
+    tessel::MControl* m_tools[5] = {};           // 66 to 70, the profile tools
     tessel::MControl* m_layerFn = nullptr;       // 63
     tessel::KeyboardCtrl* m_keyboard = nullptr;  // 64 on this page only
     tessel::MControl* m_profileLabel = nullptr;  // 72

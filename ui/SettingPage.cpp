@@ -43,7 +43,7 @@ void SettingPage::Create(TextBinder& texts) {
         keyboard->SetRGBMode(1);
     }
     SetImage(make.Control(u"MPicture", 165, CRect{35, 568, 1165, 758}), u"img_config_area.png");
-    MControl* reset = make.Control(u"MButton", 166, RectOf(80, 600, 220, 36));
+    MControl* reset = make.Control(u"MButton", 166, RectOf(80, 600, 320, 36));
     SetAllStateImages(reset, u"btn_button.png");
     if (MControlFont* font = AsFont(reset))
         font->SetTextColor(0xFFFFFFFF);

@@ -299,10 +299,11 @@ class Session:
         if expect_selected:
             self.wait_control(MAIN_TITLE, lambda w: w.control(39, "CTabCtrlEx")["selected"] == index, "tab %d" % page)
 
-    def choose_item(self, combo_id, text, title=MAIN_TITLE, item_height=25):
-        """Opens a combo box and clicks the item with the text in its pop-up list, scrolling the
-        list with the wheel until the item is in view."""
-        self.click(combo_id, title)
+    def choose_item(self, combo_id, text, title=MAIN_TITLE, opened=False):
+        """Opens a combo box (unless `opened`) and clicks the item with the text in its pop-up
+        list, scrolling the list with the wheel until the item is in view."""
+        if not opened:
+            self.click(combo_id, title)
 
         def popup():
             for w in self.windows():
@@ -315,6 +316,7 @@ class Session:
 
         window, lst = wait_until(popup, "the list of %d showing '%s'" % (combo_id, text))
         index = lst["items"].index(text)
+        item_height = lst.get("itemHeight", 25)
         left, top, right, bottom = lst["rect"]
         rows = max(1, (bottom - top) // item_height)
         for _ in range(len(lst["items"])):

@@ -1,85 +1,78 @@
 #!/usr/bin/env python3
-"""Screenshots of every page and dialog of the main window.
+"""Screenshots of every page, sub-page, drop-down list, dialog and message box of the program.
 
   screenshots.py <quillon binary> <out folder> [languages] [scales]
 
-Languages default to 1033,2052 and scales to 1,2. Each picture is named
-<language>-<scale>x-<what>.png. A missing-image line in the program's log fails the run.
+Languages default to all five (1033,2052,1036,1049,1054) and scales to 1,2. Each picture is
+named <language>-<scale>x-<view>.png; contact-<language>.png puts one language's pictures of both
+scales side by side, each labelled with language, scale and view (ImageMagick's montage). A
+missing-image line in the program's log fails the run.
 """
 import os
+import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quillon_e2e as e2e  # noqa: E402
+import views  # noqa: E402
 
-PAGES = [("home", None), ("key", 41), ("light", 61), ("macro", 42), ("music", 43), ("setting", 44)]
+LANGUAGES = {1033: "English", 2052: "Chinese", 1036: "French", 1049: "Russian", 1054: "Thai"}
+IMAGE_TROUBLE = ("cannot open image", "cannot decode image", "cannot load image resource",
+                 "refused image name", "no images folder")
 
 
-def settle():
-    time.sleep(0.6)  # the inspector writes at most five times a second; let the paint land
+def image_trouble(output):
+    return [line for line in output.splitlines() if any(text in line for text in IMAGE_TROUBLE)]
 
 
 def shoot(session, out, prefix):
-    main = session.wait_window(e2e.MAIN_TITLE)
-    for name, control in PAGES:
-        if control == 61:
-            session.click(61)
-        elif control:
-            session.tab(control)
-            if control == 41:
-                session.click(60)
-        settle()
-        session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
-    # The key page's editor with the capture boxes, and with the program chooser's box.
-    session.tab(41)
-    session.click(60)
-    for index, name in ((1, "key-keyboard"), (6, "key-program"), (3, "key-mouse")):
-        session.choose_index(75, index)
-        settle()
-        session.screenshot(os.path.join(out, "%s-%s.png" % (prefix, name)), e2e.MAIN_TITLE)
-    # The dialogs: settings, the name dialog, a message box.
-    session.click(36)
-    session.wait_window("DeviceSysSetDlg")
-    settle()
-    session.screenshot(os.path.join(out, "%s-settings.png" % prefix), "DeviceSysSetDlg")
-    session.click(32, "DeviceSysSetDlg")
-    session.wait_gone("DeviceSysSetDlg")
-    session.tab(41)
-    session.click(60)
-    session.click(67)
-    session.wait_window("NameEditDlg")
-    settle()
-    session.screenshot(os.path.join(out, "%s-name.png" % prefix), "NameEditDlg")
-    session.click(33, "NameEditDlg")
-    session.wait_gone("NameEditDlg")
-    session.tab(44)
-    session.click(166)
-    session.wait_window("MessageBox")
-    settle()
-    session.screenshot(os.path.join(out, "%s-question.png" % prefix), "MessageBox")
-    session.click(34, "MessageBox")
-    session.wait_gone("MessageBox")
+    names = []
+
+    def visit(name, title):
+        path = os.path.join(out, "%s-%s.png" % (prefix, name))
+        # The window of the view and any list open over it.
+        windows = [session.wait_window(title)] + views.popups(session, title)
+        rects = [[v * w.scale for v in w.data["window"]["rect"]] for w in windows]
+        left, top = min(r[0] for r in rects), min(r[1] for r in rects)
+        right, bottom = max(r[2] for r in rects), max(r[3] for r in rects)
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+                        "+repage", path], env=session.env, check=True)
+        names.append(path)
+
+    views.walk(session, visit)
+    return names
+
+
+def contact_sheet(out, language, pictures):
+    sheet = os.path.join(out, "contact-%d.png" % language)
+    arguments = ["montage", "-font", "DejaVu-Sans", "-pointsize", "14", "-background", "#d0d0d0"]
+    for path in pictures:
+        arguments += ["-label", os.path.basename(path)[:-4], path]
+    arguments += ["-tile", "6x", "-geometry", "400x300+6+6", "-title",
+                  "%s (%d) at 1x and 2x" % (LANGUAGES.get(language, language), language), sheet]
+    subprocess.run(arguments, check=True)
+    return sheet
 
 
 def main():
     binary, out = sys.argv[1], sys.argv[2]
-    languages = [int(x) for x in (sys.argv[3] if len(sys.argv) > 3 else "1033,2052").split(",")]
+    languages = [int(x) for x in sys.argv[3].split(",")] if len(sys.argv) > 3 else list(LANGUAGES)
     scales = [int(x) for x in (sys.argv[4] if len(sys.argv) > 4 else "1,2").split(",")]
-    e2e.require_tools("Xvfb", "xdotool", "import")
+    e2e.require_tools("Xvfb", "xdotool", "import", "montage")
+    os.makedirs(out, exist_ok=True)
     failed = False
     for language in languages:
+        pictures = []
         for scale in scales:
             with e2e.Session(binary, 190, 199, language=language, scale=scale,
                              screen="1600x1000" if scale == 1 else "3000x2000") as session:
-                session.start()
-                shoot(session, out, "%d-%dx" % (language, scale))
-                missing = [line for line in session.output().splitlines()
-                           if "cannot open image" in line or "missing" in line.lower()]
-                if missing:
-                    print("missing images (%d %dx):\n  %s" % (language, scale, "\n  ".join(missing)))
+                pictures += shoot(session, out, "%d-%dx" % (language, scale))
+                trouble = image_trouble(session.output())
+                if trouble:
+                    print("missing images (%d %dx):\n  %s" % (language, scale, "\n  ".join(trouble)))
                     failed = True
-                print("%d %dx: done" % (language, scale))
+                print("%d %dx: %d pictures" % (language, scale, len(pictures)), flush=True)
+        print("contact sheet: " + contact_sheet(out, language, pictures), flush=True)
     print("pictures in " + out)
     sys.exit(1 if failed else 0)
 

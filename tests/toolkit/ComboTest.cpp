@@ -44,10 +44,11 @@ protected:
 };
 
 TEST_F(ComboTest, ThePopupShowsUpToFiveRowsBelowTheField) {
+    constexpr int kRow = CComboBoxList::kItemHeight;
     struct Case {
         int items;
-        int height;
-    } cases[] = {{3, 87}, {8, 137}, {1, 37}};
+        int height; // the rows shown and 12 pixels of frame
+    } cases[] = {{3, 3 * kRow + 12}, {8, 5 * kRow + 12}, {1, kRow + 12}};
     for (const Case& c : cases) {
         MComboBox* combo = AddCombo(c.items);
         Click(100, 38);
@@ -66,8 +67,10 @@ TEST_F(ComboTest, NearTheBottomItOpensUpwardsAndStaysInTheWorkArea) {
     Screen().SetScreen({0, 0, 1920, 1080}, {0, 0, 1920, 300});
     MComboBox* combo = AddCombo(8, {20, 150, 220, 186});
     Click(100, 160);
-    // Below would end at 278 + 137; above it ends 7 pixels into the field.
-    EXPECT_EQ(PopupRect(combo), (RECT{kLeft + 32, kTop + 150 - 130, kLeft + 208, kTop + 150 + 7}));
+    // Five rows and the frame; below would end past the work area, above it ends 7 pixels into
+    // the field.
+    const int height = 5 * CComboBoxList::kItemHeight + 12;
+    EXPECT_EQ(PopupRect(combo), (RECT{kLeft + 32, kTop + 150 + 7 - height, kLeft + 208, kTop + 150 + 7}));
     combo->ClosePopup();
     Pump();
 
@@ -77,7 +80,7 @@ TEST_F(ComboTest, NearTheBottomItOpensUpwardsAndStaysInTheWorkArea) {
     const RECT rect = PopupRect(combo);
     EXPECT_GE(rect.top, 200);
     EXPECT_LE(rect.bottom, 400);
-    EXPECT_EQ(rect.bottom - rect.top, 137);
+    EXPECT_EQ(rect.bottom - rect.top, height);
 }
 
 TEST_F(ComboTest, TheTwelfthItemIsReachableByWheelAndByKeys) {

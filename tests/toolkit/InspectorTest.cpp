@@ -1,10 +1,12 @@
 #include "tests/toolkit/CoreTestSupport.h"
 #include "toolkit/core/ControlInspector.h"
 #include "toolkit/core/PaintManager.h"
+#include "toolkit/platform/draw/TextFormat.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -84,6 +86,42 @@ TEST_F(InspectorTest, WritesAtMostFiveTimesASecondButNeverLosesTheLastChange) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
     m_dialog.DestroyWindow();
     EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+// Draws its title in a 60 x 30 box at its top-left corner, as a label of fixed width does.
+class FixedLabel : public TestPicture {
+public:
+    using TestPicture::TestPicture;
+    BOOL DrawControl(Graphics& g, const CRect& clip) override {
+        TestPicture::DrawControl(g, clip);
+        g.DrawText(GetTitle(), {m_rect.left, m_rect.top, 60, 30}, GetGDIFont(), 0xFFFFFFFF,
+                   DT_SINGLELINE | DT_VCENTER);
+        return 1;
+    }
+};
+
+TEST_F(InspectorTest, ListsEachDrawnTextWithItsBoxNaturalSizeAndInk) {
+    auto label = std::make_unique<FixedLabel>(&m_dialog, 12, CRect{20, 20, 200, 60}, u"Hi");
+    FixedLabel* shown = label.get();
+    m_dialog.GetPaintManager().AddControl(std::move(label));
+    const std::regex drawn(
+        R"re("drawn": \[\{"text": "([^"]*)", "box": \[20, 20, 60, 30\], "format": 36, )re"
+        R"re("natural": \[(\d+), (\d+)\], "ink": \[(-?\d+), (-?\d+), (\d+), (\d+)\]\}\])re");
+    for (const char16_t* title : {u"Hi", u"A title far wider than sixty pixels"}) {
+        shown->SetTitle(title);
+        Screen().AdvanceClock(1000);
+        Pump();
+        const std::string json = Read();
+        std::smatch match;
+        // One entry: the later text in the same box replaced the earlier one.
+        ASSERT_TRUE(std::regex_search(json, match, drawn)) << json;
+        const bool wide = std::u16string_view(title).size() > 2;
+        EXPECT_EQ(match[1].str(), wide ? "A title far wider than sixty pixels" : "Hi");
+        EXPECT_EQ(std::stoi(match[2].str()) > 60, wide) << json;
+        // The ink lies inside the box's height, vertically centred.
+        EXPECT_GE(std::stoi(match[5].str()), 0) << json;
+        EXPECT_LE(std::stoi(match[5].str()) + std::stoi(match[7].str()), 30) << json;
+    }
 }
 
 TEST(ControlPropertiesTest, SettingAKeyAgainReplacesItInPlace) {

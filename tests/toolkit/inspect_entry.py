@@ -79,7 +79,8 @@ def main():
         left, top, right, bottom = lists[0]["rect"]
         row = int(sys.argv[4]) - lists[0]["top"]
         x, y = tree["window"]["client"][:2]
-        print("%d %d" % (x + (left + right) // 2, y + top + row * 25 + 12))
+        height = lists[0].get("itemHeight", 25)
+        print("%d %d" % (x + (left + right) // 2, y + top + row * height + height // 2))
     elif command == "item":
         tree = window(folder, sys.argv[3])
         print(centre(tree, find(tree, int(sys.argv[4]))))

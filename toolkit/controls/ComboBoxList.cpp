@@ -109,6 +109,7 @@ void CComboBoxList::InspectControl(ControlProperties& properties) const {
     properties.SetTexts("items", texts);
     properties.SetInt("selected", m_hot);
     properties.SetInt("top", GetTopIndex());
+    properties.SetInt("itemHeight", kItemHeight);
 }
 
 BOOL CComboBoxList::DrawControl(Graphics& g, const CRect&) {

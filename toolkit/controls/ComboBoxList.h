@@ -19,12 +19,13 @@ struct ComboItem {
     CRect rect;
 };
 
-/// The list inside a combo box's pop-up: rows of 25 pixels, the hovered (or key-selected) row
+/// The list inside a combo box's pop-up: rows of 28 pixels (room for the ink of a 20-pixel line
+/// of any of the program's scripts, Thai marks above and below included), the hovered (or key-selected) row
 /// filled, scrolling by wheel and scroll bar when the rows are more than fit. A release on a row
 /// sends the parent (NM_CLICKED, index, 19).
 class TESSEL_EXPORT CComboBoxList : public MPanel {
 public:
-    static constexpr int kItemHeight = 25;
+    static constexpr int kItemHeight = 28;
     static constexpr UINT kPickTag = 19;
 
     CComboBoxList(MObject* parent, UINT id, const CRect& rect, BOOL visible);

@@ -6,12 +6,15 @@
 #include "toolkit/core/MWindow.h"
 #include "toolkit/core/PaintManager.h"
 #include "toolkit/platform/Window.h"
+#include "toolkit/platform/draw/TextDrawObserver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tessel {
 
@@ -55,6 +58,72 @@ std::string JsonRect(const RECT& r) {
            ", " + std::to_string(r.bottom) + "]";
 }
 
+// The texts each control drew while the inspector is on. Windows of several threads may draw, so
+// the table has a lock; which control draws is per thread.
+struct DrawnText {
+    std::u16string text;
+    IntRect box;
+    uint32_t format = 0;
+    IntSize natural;
+    IntRect ink;
+};
+// More boxes than this in one control (a long list) add nothing a check would miss.
+constexpr size_t kMaxDrawnTexts = 256;
+
+std::mutex g_drawnLock;
+std::unordered_map<const MControl*, std::vector<DrawnText>> g_drawn;
+
+class DrawnTextRecorder final : public TextDrawObserver {
+public:
+    const MControl* control = nullptr;
+    // No text of the control's current drawing recorded yet: the first one replaces the texts
+    // of its last drawing (a list scrolled, a label moved), so stale boxes never linger.
+    bool fresh = false;
+
+    void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format, IntSize natural,
+                     IntRect ink) override {
+        if (!control)
+            return;
+        std::lock_guard guard(g_drawnLock);
+        auto& list = g_drawn[control];
+        if (fresh) {
+            list.clear();
+            fresh = false;
+        }
+        for (DrawnText& drawn : list)
+            if (drawn.box == box && drawn.format == format) {
+                drawn.text = text;
+                drawn.natural = natural;
+                drawn.ink = ink;
+                return;
+            }
+        if (list.size() < kMaxDrawnTexts)
+            list.push_back({text, box, format, natural, ink});
+    }
+};
+
+thread_local DrawnTextRecorder t_recorder;
+
+void AppendDrawnTexts(ControlProperties& properties, const MControl& control) {
+    std::vector<ControlProperties> entries;
+    {
+        std::lock_guard guard(g_drawnLock);
+        const auto found = g_drawn.find(&control);
+        if (found == g_drawn.end())
+            return;
+        for (const DrawnText& drawn : found->second) {
+            ControlProperties entry;
+            entry.SetText("text", drawn.text);
+            entry.SetInts("box", {drawn.box.x, drawn.box.y, drawn.box.width, drawn.box.height});
+            entry.SetInt("format", drawn.format);
+            entry.SetInts("natural", {drawn.natural.width, drawn.natural.height});
+            entry.SetInts("ink", {drawn.ink.x, drawn.ink.y, drawn.ink.width, drawn.ink.height});
+            entries.push_back(std::move(entry));
+        }
+    }
+    properties.SetObjects("drawn", entries);
+}
+
 RECT Shifted(const RECT& r, POINT by) {
     return {r.left - by.x, r.top - by.y, r.right - by.x, r.bottom - by.y};
 }
@@ -68,6 +137,7 @@ void AppendControl(std::string& out, MControl& control, POINT offset, bool paren
     properties.SetRect("rect", Shifted(control.GetRect(), offset));
     properties.SetBool("visible", visible);
     properties.SetBool("area", area);
+    AppendDrawnTexts(properties, control);
     out += "{";
     properties.AppendJson(out);
     out += ", \"children\": [";
@@ -156,6 +226,32 @@ void ControlProperties::AppendJson(std::string& out) const {
             out += ", ";
         out += "\"" + m_entries[i].first + "\": " + m_entries[i].second;
     }
+}
+
+ControlInspector::DrawScope::DrawScope(const MControl& control) {
+    const char* folder = std::getenv("TESSEL_INSPECT_DIR");
+    if (!folder || !*folder)
+        return;
+    m_active = true;
+    m_previousControl = t_recorder.control;
+    m_previousFresh = t_recorder.fresh;
+    t_recorder.control = &control;
+    t_recorder.fresh = true;
+    m_previousObserver = SetTextDrawObserver(&t_recorder);
+}
+
+ControlInspector::DrawScope::~DrawScope() {
+    if (!m_active)
+        return;
+    t_recorder.control = m_previousControl;
+    t_recorder.fresh = m_previousFresh;
+    SetTextDrawObserver(m_previousObserver);
+}
+
+void ControlInspector::ForgetControl(const MControl* control) {
+    std::lock_guard guard(g_drawnLock);
+    if (!g_drawn.empty())
+        g_drawn.erase(control);
 }
 
 std::filesystem::path ControlInspector::Folder() {

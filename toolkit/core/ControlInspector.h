@@ -12,7 +12,9 @@
 
 namespace tessel {
 
+class MControl;
 class PaintManager;
+class TextDrawObserver;
 
 /// What the inspector shows of one control: named JSON values in the order their keys were first
 /// set. Setting a key again replaces its value in place.
@@ -59,6 +61,26 @@ public:
     void OnTimer(PaintManager& manager);
     /// The window goes away: stops the timer and removes its file.
     void Forget(PaintManager& manager);
+
+    /// While the inspector is on (a folder is set), records every text `control` draws in the
+    /// scope's lifetime, with its box, format and natural size; the control's entry "drawn" lists
+    /// them: the texts of the control's last drawing that drew any, a later text in the same box
+    /// and format replacing the earlier one.
+    class TESSEL_EXPORT DrawScope {
+    public:
+        explicit DrawScope(const MControl& control);
+        ~DrawScope();
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+
+    private:
+        bool m_active = false;
+        const MControl* m_previousControl = nullptr;
+        bool m_previousFresh = false;
+        TextDrawObserver* m_previousObserver = nullptr;
+    };
+    /// The control goes away: its recorded texts with it.
+    static void ForgetControl(const MControl* control);
 
 private:
     void Write(PaintManager& manager, const std::filesystem::path& folder);

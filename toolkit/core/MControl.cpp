@@ -21,6 +21,7 @@ MControl::~MControl() {
         delete child; // owned by this control
     if (m_manager)
         m_manager->ForgetControl(this);
+    ControlInspector::ForgetControl(this);
 }
 
 LRESULT MControl::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* control) {
@@ -400,7 +401,10 @@ void MControl::Draw(Graphics& g, const CRect& clip) {
     }
     // Only what meets both the control and the dirty rectangle is painted.
     g.ClipRect(ToIntRect(area));
-    DrawControl(g, area);
+    {
+        const ControlInspector::DrawScope texts(*this);
+        DrawControl(g, area);
+    }
     DrawSubControls(g, area);
 }
 

@@ -258,6 +258,7 @@ void CRecordList::InspectControl(ControlProperties& properties) const {
     for (const RecordItem* item : GetRecordItems())
         texts.push_back(item->text);
     properties.SetTexts("items", texts);
+    properties.SetInt("itemHeight", m_itemHeight);
 }
 
 BOOL CRecordList::DrawControl(Graphics& g, const CRect&) {

@@ -307,6 +307,16 @@ void MacroListBox::InspectControl(ControlProperties& properties) const {
             names.push_back(item.text);
     }
     properties.SetTexts("items", names);
+    // Where each item in view has its menu button, for tests that open the menu.
+    std::vector<ControlProperties> buttons;
+    for (int index = 0; index < int(names.size()); ++index)
+        if (const CRect button = GetButtonRect(index); !button.IsEmpty()) {
+            ControlProperties entry;
+            entry.SetInt("index", index);
+            entry.SetRect("rect", button);
+            buttons.push_back(std::move(entry));
+        }
+    properties.SetObjects("buttons", buttons);
 }
 
 BOOL MacroListBox::DrawControl(Graphics& g, const CRect&) {

@@ -3,6 +3,7 @@
 #include "base/Utf.h"
 #include "toolkit/platform/draw/CairoHandles.h"
 #include "toolkit/platform/draw/FontRegistry.h"
+#include "toolkit/platform/draw/TextDrawObserver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ constexpr int kMaxTextExtent = 1 << 20;
 constexpr double kTinyScale = 1e-6;
 // From this many device pixels per image pixel on, an image's high-resolution twin is drawn.
 constexpr double kHiDpiMagnification = 1.5;
+
+thread_local TextDrawObserver* t_textObserver = nullptr;
 
 bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
@@ -463,13 +466,32 @@ std::string Graphics::WordEllipsized(const std::string& utf8, int width) {
     return utf8;
 }
 
+TextDrawObserver* SetTextDrawObserver(TextDrawObserver* observer) {
+    TextDrawObserver* previous = t_textObserver;
+    t_textObserver = observer;
+    return previous;
+}
+
 void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const Font& font, Argb color,
                         uint32_t format) {
-    if (text.empty() || rect.IsEmpty() || (format & DT_CALCRECT) || AlphaOf(color) == 0)
+    if (text.empty() || (format & DT_CALCRECT) || AlphaOf(color) == 0)
         return;
+    // The observer hears of the text after it is drawn: measuring prepares the shared layout anew.
+    const auto tell = [&](IntRect ink) {
+        if (!t_textObserver)
+            return;
+        const IntSize natural =
+            MeasureText(text, font, format & ~(DT_END_ELLIPSIS | DT_WORD_ELLIPSIS), std::max(rect.width, 1));
+        t_textObserver->OnTextDrawn(text, rect, format, natural, ink);
+    };
+    if (rect.IsEmpty()) {
+        tell({}); // a text given no room vanishes
+        return;
+    }
     PangoLayout* layout = PrepareLayout(text, font, format, rect.width, rect.height);
+    PangoRectangle ink;
     PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
 
     double x = rect.x;
     // A layout without a width is aligned here; one with a width aligns its own lines.
@@ -478,11 +500,20 @@ void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const F
         x += ((format & DT_RIGHT) ? free : (format & DT_CENTER) ? free / 2 : 0) - logical.x;
     }
     const int freeHeight = rect.height - logical.height;
-    const double y = rect.y +
-                     ((format & DT_BOTTOM)    ? freeHeight
-                      : (format & DT_VCENTER) ? freeHeight / 2
-                                              : 0) -
-                     logical.y;
+    double y = rect.y +
+               ((format & DT_BOTTOM)    ? freeHeight
+                : (format & DT_VCENTER) ? freeHeight / 2
+                                        : 0) -
+               logical.y;
+    // A face with tall lines (Thai marks above and below) can push the ink of a line out of a
+    // box it would fit: the line moves just enough to keep its ink inside.
+    if (ink.height <= rect.height) {
+        const double inkTop = y + ink.y;
+        if (inkTop < rect.y)
+            y += rect.y - inkTop;
+        else if (inkTop + ink.height > rect.y + rect.height)
+            y -= inkTop + ink.height - (rect.y + rect.height);
+    }
 
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
@@ -494,6 +525,7 @@ void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const F
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
+    tell({int(std::floor(x)) + ink.x - rect.x, int(std::floor(y)) + ink.y - rect.y, ink.width, ink.height});
 }
 
 IntSize Graphics::MeasureText(const std::u16string& text, const Font& font, uint32_t format, int width) {
