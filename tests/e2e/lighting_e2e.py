@@ -201,12 +201,17 @@ def case_music_tone(session):
         pulse.play(2812.5)
         wait_until(lambda: commands(session).count(CMD_STREAM_COLORS) >= 14, "music frames on the keyboard", 20)
         first = keys_picture(session, os.path.join(session.work, "music-1.png"))
-        time.sleep(0.7)
-        second = keys_picture(session, os.path.join(session.work, "music-2.png"))
+        # The hue turns with every frame; on a loaded machine a repaint may wait, so the second
+        # picture is taken again, a few times, until it differs.
+        for _ in range(6):
+            time.sleep(0.7)
+            second = keys_picture(session, os.path.join(session.work, "music-2.png"))
+            changed = sum(1 for a, b in zip(first, second) if a != b)
+            if changed > 50:
+                break
         lit = [p for p in second if max(p) > 100 and (max(p) - min(p)) > 80]
         check(len(lit) > 50, "no coloured keys on the music page (%d pixels)" % len(lit))
-        changed = sum(1 for a, b in zip(first, second) if a != b)
-        check(changed > 50, "the key colours did not move (%d pixels changed)" % changed)
+        check(changed > 50, "the key colours did not move in 4 s (%d pixels changed)" % changed)
         keep(session, os.path.join(session.work, "music-2.png"))
 
         # Leaving the page sends the light mode again.
