@@ -60,12 +60,12 @@ class Player:
         self.pa.pa_simple_get_latency.restype = ctypes.c_uint64
         self.pa.pa_simple_get_latency.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
         self.pa.pa_simple_free.argtypes = [ctypes.c_void_p]
-        spec = SampleSpec(self.PA_SAMPLE_S16LE, RATE, 1)
+        sample_format = SampleSpec(self.PA_SAMPLE_S16LE, RATE, 1)
         # A short queue (20 ms) so that what is written is heard soon; -1: the server's choice.
         attr = BufferAttr(0xFFFFFFFF, 2 * PIECE_FRAMES * 4, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)
         error = ctypes.c_int(0)
         self.stream = self.pa.pa_simple_new(server_address.encode(), b"latency bench", self.PA_STREAM_PLAYBACK,
-                                            sink.encode(), b"onsets", ctypes.byref(spec), None, ctypes.byref(attr),
+                                            sink.encode(), b"onsets", ctypes.byref(sample_format), None, ctypes.byref(attr),
                                             ctypes.byref(error))
         if not self.stream:
             raise e2e.Failure("the player cannot connect (error %d)" % error.value)

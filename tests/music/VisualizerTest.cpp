@@ -9,9 +9,19 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 namespace music {
 namespace {
+
+// 1024 stereo frames of a 937.5 Hz sine at 48 kHz, amplitude 0.1.
+std::vector<float> Tone() {
+    std::vector<float> tone(2048);
+    for (size_t i = 0; i < tone.size() / 2; ++i)
+        tone[2 * i] = tone[2 * i + 1] =
+            static_cast<float>(0.1 * std::sin(2 * std::numbers::pi * 937.5 * i / 48000));
+    return tone;
+}
 
 bool AllKeysAlike(const MusicKeyColors& colors) {
     for (const auto& key : colors.keys)
@@ -55,10 +65,7 @@ TEST(VisualizerTest, DefaultLayerInSilenceIsBlackAndToneLightsKeys) {
     visualizer.RunFrame();
     EXPECT_FALSE(visualizer.SampleKeyColors().anyAboveOne);
 
-    std::vector<float> tone(2048);
-    for (size_t i = 0; i < tone.size() / 2; ++i)
-        tone[2 * i] = tone[2 * i + 1] =
-            static_cast<float>(0.1 * std::sin(2 * std::numbers::pi * 937.5 * i / 48000));
+    const std::vector<float> tone = Tone();
     feed->Push(tone);
     visualizer.RunFrame();
     EXPECT_TRUE(visualizer.SampleKeyColors().anyAboveOne);
@@ -76,10 +83,7 @@ TEST(VisualizerTest, LostCaptureFallsDarkAsSilenceDoes) {
     Visualizer visualizer(std::move(source));
     visualizer.SetBarMode(ModeRainbow);
     visualizer.SetBackgroundMode(ModeNone);
-    std::vector<float> tone(2048);
-    for (size_t i = 0; i < tone.size() / 2; ++i)
-        tone[2 * i] = tone[2 * i + 1] =
-            static_cast<float>(0.1 * std::sin(2 * std::numbers::pi * 937.5 * i / 48000));
+    const std::vector<float> tone = Tone();
     feed->Push(tone);
     visualizer.RunFrame();
     ASSERT_TRUE(visualizer.SampleKeyColors().anyAboveOne);
