@@ -24,10 +24,12 @@ CThreadBasic::~CThreadBasic() {
 }
 
 bool CThreadBasic::Start(uint32_t intervalMs, Loop loop) {
-    if (m_running)
+    if (m_running) {
         return false;
-    if (m_thread.joinable()) // a thread that has returned, or is about to after a late Stop
+    }
+    if (m_thread.joinable()) { // a thread that has returned, or is about to after a late Stop
         m_thread.join();
+    }
     m_intervalMs = intervalMs;
     m_loop = loop;
     m_startTick = m_clock.NowMs();
@@ -44,19 +46,22 @@ bool CThreadBasic::Start(uint32_t intervalMs, Loop loop) {
 bool CThreadBasic::Stop(uint32_t maxWaitMs) {
     m_running = false;
     Wake();
-    if (!m_thread.joinable())
+    if (!m_thread.joinable()) {
         return true;
+    }
     std::unique_lock lock(m_mutex);
-    if (!m_endCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs), [this] { return m_ended; }))
+    if (!m_endCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs), [this] { return m_ended; })) {
         return false;
+    }
     lock.unlock();
     m_thread.join();
     return true;
 }
 
 void CThreadBasic::Join() {
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) {
         m_thread.join();
+    }
 }
 
 void CThreadBasic::Wake() {
@@ -77,12 +82,14 @@ void CThreadBasic::Run() {
     if (m_loop == Loop::Yes) {
         while (m_running) {
             Cycle();
-            if (!m_running)
+            if (!m_running) {
                 break;
-            if (HasWork())
+            }
+            if (HasWork()) {
                 m_clock.SleepMs(m_intervalMs);
-            else
+            } else {
                 Rest();
+            }
         }
     } else {
         Cycle();

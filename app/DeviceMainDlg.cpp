@@ -58,8 +58,9 @@ bool IsKeyMessage(UINT message) {
 
 std::u16string FormatOne(const std::u16string& format, const std::u16string& value) {
     std::u16string text = format;
-    if (size_t at = text.find(u"%s"); at != std::u16string::npos)
+    if (size_t at = text.find(u"%s"); at != std::u16string::npos) {
         text.replace(at, 2, value);
+    }
     return text;
 }
 
@@ -80,8 +81,9 @@ DeviceMainDlg::DeviceMainDlg(Setup setup)
 
 DeviceMainDlg::~DeviceMainDlg() {
     // Threads first, in the order of the ending, in case the window went without it.
-    if (m_stopEventSources)
+    if (m_stopEventSources) {
         m_stopEventSources();
+    }
     m_worker.Stop();
     m_hotplug.reset();
     m_visualizer.Shutdown();
@@ -91,12 +93,14 @@ HWND DeviceMainDlg::CreateMainWindow(WindowStart start) {
     const DWORD shown = start == WindowStart::Shown ? WS_VISIBLE : 0;
     const HWND hwnd = Create(nullptr, kCaption, WS_POPUP | shown | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
                              RECT{0, 0, kWidth, kHeight});
-    if (!hwnd)
+    if (!hwnd) {
         return nullptr;
+    }
     // Placed before it is first shown, so that restoring a minimised start brings it up centred.
     CenterWindow();
-    if (start == WindowStart::Minimized)
+    if (start == WindowStart::Minimized) {
         ShowWindow(SW_SHOWMINNOACTIVE);
+    }
     return hwnd;
 }
 
@@ -111,24 +115,27 @@ BOOL DeviceMainDlg::OnInitDialog() {
     MDialog::OnInitDialog();
     SetPropW(m_hwnd, kInstanceProperty, reinterpret_cast<void*>(1));
     SetIcon(u"Quillon.ico"); // the icon comes from the desktop file here; this keeps the order
-    if (!m_store.Open(m_setup.dataFolder, u"kb_data"))
+    if (!m_store.Open(m_setup.dataFolder, u"kb_data")) {
         base::LogWarning(kLogArea, "the profile database could not be opened");
-    if (!m_store.GetSetAsidePath().empty())
+    }
+    if (!m_store.GetSetAsidePath().empty()) {
         PostMessageW(kMsgStartNotices, 0, 0); // once the window is up
+    }
     EnableInputMethod(m_hwnd, 0);
     m_connection.SetUp(m_setup.vendorText, m_setup.productText);
     m_ui->LoadKeyLayout();
     m_worker.SetCurrentPage(m_currentPage);
     m_worker.QueueTask(DeviceTask::MusicStart);
     m_worker.QueueTask(DeviceTask::InitialSync);
-    if (m_setup.workerMode == WorkerMode::Thread && !m_worker.IsRunning())
+    if (m_setup.workerMode == WorkerMode::Thread && !m_worker.IsRunning()) {
         m_worker.Start();
+    }
     return 1;
 }
 
 void DeviceMainDlg::InitUI(const CRect& client) {
     m_ui->Create(*this, m_config);
-    if (ui::MacroPage* macros = m_ui->GetMacroPage())
+    if (ui::MacroPage* macros = m_ui->GetMacroPage()) {
         macros->SetBehaviour(std::make_unique<macro::MacroPageHandler>(
             *this, macros->GetControls(),
             macro::MacroPageHandler::Services{
@@ -139,9 +146,12 @@ void DeviceMainDlg::InitUI(const CRect& client) {
                 [](HWND owner, macro::RecordedStep& step) {
                     return macro::ShowRecordEditDlg(owner, step);
                 }}));
-    for (auto& [id, page] : m_ui->GetPages())
-        if (page && !m_pages.count(id))
+    }
+    for (auto& [id, page] : m_ui->GetPages()) {
+        if (page && !m_pages.count(id)) {
             m_pages[id] = page;
+        }
+    }
     UISize(client);
 }
 
@@ -152,12 +162,14 @@ void DeviceMainDlg::UISize(const CRect& client) {
 BOOL DeviceMainDlg::PreTranslateMessage(const MSG* msg) {
     if (msg && IsKeyMessage(msg->message) && m_ui->GetKeyPage().IsCapturing()) {
         bool ours = false;
-        for (HWND window = msg->hwnd; window && !ours; window = ::tessel::GetParent(window))
+        for (HWND window = msg->hwnd; window && !ours; window = ::tessel::GetParent(window)) {
             ours = window == m_hwnd;
+        }
         if (ours) {
             const bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
-            if (m_ui->GetKeyPage().OnCaptureKey(int(msg->wParam), down))
+            if (m_ui->GetKeyPage().OnCaptureKey(int(msg->wParam), down)) {
                 return 1;
+            }
         }
     }
     return MDialog::PreTranslateMessage(msg);
@@ -191,8 +203,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     case kMsgLanguageChanged:
         m_ui->ApplyTexts();
-        for (auto& [id, page] : m_pages)
+        for (auto& [id, page] : m_pages) {
             page->ApplyTexts();
+        }
         break; // and on to the dialog's handling
     case kMsgHotplug:
         HandleDeviceChanges();
@@ -202,21 +215,25 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case kMsgPageRefresh:
         m_ui->OnPageRefresh(static_cast<int>(wParam));
-        for (auto& [id, page] : m_pages)
+        for (auto& [id, page] : m_pages) {
             page->OnPageRefresh(static_cast<int>(wParam), lParam);
-        if (wParam == static_cast<WPARAM>(PageRefresh::GameModeBoxes))
+        }
+        if (wParam == static_cast<WPARAM>(PageRefresh::GameModeBoxes)) {
             base::LogInfo(kLogArea,
                           "pages refreshed from the store"); // the last refresh of a synchronisation
+        }
         return 0;
     case kMsgMusicColors: {
         const std::vector<device::KeyColorValue> colors = m_musicLighting.TakeLatestColors();
-        if (MainPage* music = PageOf(kPageMusic))
+        if (MainPage* music = PageOf(kPageMusic)) {
             music->OnMusicColors(colors);
+        }
         return 0;
     }
     case kMsgRaise:
-        if (!m_ending)
+        if (!m_ending) {
             BringToTop();
+        }
         return 0;
     case kMsgEndRequest:
         RequestEnd();
@@ -244,15 +261,19 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_SIZE:
-        if (!m_ending)
+        if (!m_ending) {
             m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);
-        if (wParam == SIZE_MINIMIZED)
-            if (MainPage* shown = PageOf(m_currentPage))
+        }
+        if (wParam == SIZE_MINIMIZED) {
+            if (MainPage* shown = PageOf(m_currentPage)) {
                 shown->OnWindowHidden(); // a recording stops
+            }
+        }
         break;
     case kMsgMacroMenu:
-        if (MainPage* macros = PageOf(kPageMacro))
+        if (MainPage* macros = PageOf(kPageMacro)) {
             macros->OnMenuCommand(static_cast<int>(lParam));
+        }
         return 0;
     default:
         break;
@@ -261,11 +282,13 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
-    if (m_ending)
+    if (m_ending) {
         return 0;
+    }
     const ui::Route route = ui::RouteOf(id, code);
-    if (route != ui::Route::Frame)
+    if (route != ui::Route::Frame) {
         return m_ui->Route(route, id, code, wParam, lParam, m_currentPage);
+    }
     switch (id) {
     case kCloseButton:
         RequestEnd();
@@ -304,10 +327,11 @@ void DeviceMainDlg::OnTabClicked() {
 
 void DeviceMainDlg::OnSubPageClicked(int id) {
     ui::MainFrame& frame = m_ui->GetFrame();
-    if (const int select = ui::DecideSubPageClick(frame.GetCurrentSelect(), id))
+    if (const int select = ui::DecideSubPageClick(frame.GetCurrentSelect(), id)) {
         frame.ShowSubPage(select);
-    else if (MControl* button = frame.GetSelectButton(id))
+    } else if (MControl* button = frame.GetSelectButton(id)) {
         ui::SetButtonCheck(button, true); // a click on the shown one leaves it checked
+    }
 }
 
 void DeviceMainDlg::OpenSystemSettings() {
@@ -321,8 +345,9 @@ void DeviceMainDlg::OpenSystemSettings() {
 // ---- Pages ----------------------------------------------------------------------------------
 
 void DeviceMainDlg::SwitchPage(int page) {
-    if (page == m_currentPage || m_ending)
+    if (page == m_currentPage || m_ending) {
         return;
+    }
     LeaveCurrentPage();
     ShowPage(page);
 }
@@ -348,17 +373,20 @@ void DeviceMainDlg::ShowPage(int page) {
         shown->Show(true);
         shown->OnEnter();
     }
-    if (page == kPageMusic)
+    if (page == kPageMusic) {
         m_visualizer.SetEnabled(true);
+    }
 }
 
 void DeviceMainDlg::OnKeyboardLost() {
     // Also when HOME is shown: the drawing and tabs go back to their start either way.
-    if (m_ending)
+    if (m_ending) {
         return;
+    }
     base::LogInfo(kLogArea, "keyboard lost: back to HOME");
-    if (m_currentPage != kPageHome)
+    if (m_currentPage != kPageHome) {
         LeaveCurrentPage();
+    }
     ShowPage(kPageHome);
 }
 
@@ -376,20 +404,24 @@ int DeviceMainDlg::ShowMessageBox(const std::u16string& text, const std::u16stri
                                   MessageBoxKind kind) {
     // Over the window the user is in: a dialog shown over the main window owns its boxes.
     HWND owner = GetActiveWindow();
-    if (!owner)
+    if (!owner) {
         owner = m_hwnd;
-    if (m_setup.messageBox)
+    }
+    if (m_setup.messageBox) {
         return m_setup.messageBox(owner, text, caption, kind);
+    }
     base::LogWarning(kLogArea, "message: " + base::EscapeForLog(text));
     return 1;
 }
 
 void DeviceMainDlg::ChangeLanguage(int languageId) {
-    if (languageId == model::GetCurrentLanguage())
+    if (languageId == model::GetCurrentLanguage()) {
         return;
+    }
     model::SetCurrentLanguage(languageId);
-    if (!m_setup.settingsPath.empty())
+    if (!m_setup.settingsPath.empty()) {
         platform::WriteLanguage(languageId, m_setup.settingsPath);
+    }
     PostMessageW(kMsgLanguageChanged, 0, 0);
 }
 
@@ -419,8 +451,9 @@ void DeviceMainDlg::RefreshPagesFromStore() {
 }
 
 int DeviceMainDlg::GetFirmwareVersion() const {
-    if (!m_connection.IsConnected())
+    if (!m_connection.IsConnected()) {
         return 0;
+    }
     const std::optional<device::OpenedDeviceInfo> info =
         const_cast<device::DeviceConnection&>(m_connection).GetDeviceList().GetOpenedInfo(0);
     return info ? info->releaseNumber : 0;
@@ -428,8 +461,9 @@ int DeviceMainDlg::GetFirmwareVersion() const {
 
 void DeviceMainDlg::ShowStartNotices() {
     const std::string aside = m_store.GetSetAsidePath();
-    if (aside.empty())
+    if (aside.empty()) {
         return;
+    }
     ShowMessageBox(FormatOne(model::GetText(kTextDatabaseSetAside), base::ToUtf16(aside)), kCaption,
                    MessageBoxKind::Ok);
 }
@@ -437,8 +471,9 @@ void DeviceMainDlg::ShowStartNotices() {
 // ---- Keyboard events and hot-plug ------------------------------------------------------------
 
 void DeviceMainDlg::RunKeyboardEvent(int actionId) {
-    if (m_ending)
+    if (m_ending) {
         return;
+    }
     model::RunOtherData(actionId, *this, m_setup.desktop, m_setup.clock);
 }
 
@@ -447,8 +482,9 @@ void DeviceMainDlg::HandleDeviceChanges() {
         std::pair<device::DeviceChange, std::string> change;
         {
             std::lock_guard lock(m_changesMutex);
-            if (m_changes.empty())
+            if (m_changes.empty()) {
                 return;
+            }
             change = std::move(m_changes.front());
             m_changes.pop_front();
         }
@@ -464,8 +500,9 @@ std::optional<model::OtherData> DeviceMainDlg::GetOtherData(int id) {
     model::OtherData row;
     row.id = id;
     m_store.GetOtherData(id, row.macro_desc, row.param, row.type);
-    if (row.type == 0)
+    if (row.type == 0) {
         return std::nullopt; // no row: the outputs were left as they were
+    }
     return row;
 }
 
@@ -473,10 +510,12 @@ std::vector<int> DeviceMainDlg::AssignedOtherDataIds() {
     std::vector<store::KeyAssignment> keys;
     m_store.ListProfileKeyAssignments(m_store.GetCurrentProfileId(), keys);
     std::vector<int> ids;
-    for (const store::KeyAssignment& key : keys)
+    for (const store::KeyAssignment& key : keys) {
         if (key.macro_type == model::kFunctionProgram || key.macro_type == model::kFunctionWebsite ||
-            key.macro_type == model::kFunctionText)
+            key.macro_type == model::kFunctionText) {
             ids.push_back(key.macro_value);
+        }
+    }
     return ids;
 }
 
@@ -533,12 +572,14 @@ void DeviceMainDlg::RestartMusic() {
 }
 
 void DeviceMainDlg::RequestEnd() {
-    if (m_ending)
+    if (m_ending) {
         return;
+    }
     m_ending = true;
     base::LogInfo(kLogArea, "ending");
-    if (m_stopEventSources)
+    if (m_stopEventSources) {
         m_stopEventSources();
+    }
     LeaveCurrentPage(); // a recording stops; leaving the music page sends the light mode again
     m_worker.SetWindowVisible(false);
     ShowWindow(SW_HIDE);
@@ -548,12 +589,14 @@ void DeviceMainDlg::RequestEnd() {
 
 void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
     if (m_setup.workerMode == WorkerMode::Manual) {
-        while (!m_worker.GetQueue().IsEmpty())
+        while (!m_worker.GetQueue().IsEmpty()) {
             m_worker.Cycle();
+        }
         return;
     }
-    if (!m_worker.IsRunning())
+    if (!m_worker.IsRunning()) {
         return;
+    }
     // The worker runs tasks in the order queued, so a music-start task queued now runs only after
     // everything queued before it has finished whole.
     {
@@ -564,14 +607,16 @@ void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
     m_worker.QueueTask(DeviceTask::MusicStart);
     std::unique_lock lock(m_drainMutex);
     if (!m_drainedCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
-                                     [this] { return m_drained; }))
+                                     [this] { return m_drained; })) {
         base::LogWarning(kLogArea, "the worker did not finish its tasks in time; stopping it");
+    }
 }
 
 void DeviceMainDlg::FinishEnding() {
     DrainWorker(kDrainMs);
-    if (!m_worker.Stop())
+    if (!m_worker.Stop()) {
         base::LogWarning(kLogArea, "the worker did not stop within a second");
+    }
     m_hotplug.reset();
     m_visualizer.Shutdown();
     DestroyWindow(); // ends the modal loop

@@ -13,8 +13,9 @@ bool IsCoalescable(DeviceTask task) {
 
 // Whether a task waiting after an equal earlier one keeps the new one from merging into it.
 bool MustRunBetween(DeviceTask waiting, DeviceTask task) {
-    if (!IsCoalescable(waiting))
+    if (!IsCoalescable(waiting)) {
         return true;
+    }
     const auto lighting = [](DeviceTask t) {
         return t == DeviceTask::SettingsBlock || t == DeviceTask::KeyColors;
     };
@@ -29,15 +30,18 @@ bool DeviceTaskQueue::Push(DeviceTask task) {
     // without this a burst of plug events would leave the worker a second's wait per event and
     // the keyboard shown as missing until all of them had run.
     if (m_coalescing == Coalescing::On && task == DeviceTask::DeviceArrived &&
-        std::find(m_tasks.begin(), m_tasks.end(), task) != m_tasks.end())
+        std::find(m_tasks.begin(), m_tasks.end(), task) != m_tasks.end()) {
         return false;
+    }
     if (m_coalescing == Coalescing::On && IsCoalescable(task)) {
         // Walk back from the end to an equal waiting task; stop at one that must stay between.
         for (auto it = m_tasks.rbegin(); it != m_tasks.rend(); ++it) {
-            if (*it == task)
+            if (*it == task) {
                 return false;
-            if (MustRunBetween(*it, task))
+            }
+            if (MustRunBetween(*it, task)) {
                 break;
+            }
         }
     }
     m_tasks.push_back(task);
@@ -46,8 +50,9 @@ bool DeviceTaskQueue::Push(DeviceTask task) {
 
 std::optional<DeviceTask> DeviceTaskQueue::TakeFirst() {
     std::lock_guard lock(m_mutex);
-    if (m_tasks.empty())
+    if (m_tasks.empty()) {
         return std::nullopt;
+    }
     DeviceTask task = m_tasks.front();
     m_tasks.pop_front();
     return task;

@@ -27,8 +27,9 @@ DeviceWorker::~DeviceWorker() {
 }
 
 bool DeviceWorker::Start() {
-    if (IsRunning())
+    if (IsRunning()) {
         return false;
+    }
     // A thread that outlived a Stop must end first, while the stop request still cuts its
     // procedure short; cleared before, the request would let that procedure run on at full
     // length and this call wait for all of it.
@@ -91,16 +92,18 @@ void DeviceWorker::RunSynchronisation() {
     // read has not reached the keyboard yet. (Without a record of what the keyboard holds, as
     // after a reset, nothing is written before the user changes something.)
     const int held = m_store.GetDeviceProfile();
-    if (m_connection.GetDeviceIndex() != -1 && held > 0 && held != m_store.GetCurrentProfileId())
+    if (m_connection.GetDeviceIndex() != -1 && held > 0 && held != m_store.GetCurrentProfileId()) {
         QueueTask(DeviceTask::KeyMap);
+    }
 }
 
 void DeviceWorker::Cycle() {
     const int index = UpdateDeviceIndex();
     const std::optional<DeviceTask> task = m_queue.TakeFirst();
     if (!task) {
-        if (IsStreaming())
+        if (IsStreaming()) {
             m_sync.SendMusicFrame(m_frames);
+        }
         return;
     }
     // These two run with or without a keyboard.

@@ -21,11 +21,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     size_t start = 0;
     while (start < line.size()) {
         const size_t begin = line.find_first_not_of(" \t\r", start);
-        if (begin == std::string_view::npos)
+        if (begin == std::string_view::npos) {
             break;
+        }
         size_t end = line.find_first_of(" \t\r", begin);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = line.size();
+        }
         words.push_back(line.substr(begin, end - begin));
         start = end;
     }
@@ -45,16 +47,19 @@ bool ParseNumber(std::string_view text, unsigned long& value) {
 } // namespace
 
 SimControlChannel::~SimControlChannel() {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         close(m_fd);
+    }
 }
 
 bool SimControlChannel::Open(const std::string& path) {
-    if (mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST)
+    if (mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) {
         return false;
+    }
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode))
+    if (stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
         return false;
+    }
     // Opened for writing too, so the FIFO never reports an end when a writer closes it.
     m_fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     return m_fd >= 0;
@@ -64,25 +69,29 @@ void SimControlChannel::OnReadable() {
     char buffer[512];
     for (;;) {
         const ssize_t got = read(m_fd, buffer, sizeof buffer);
-        if (got <= 0)
+        if (got <= 0) {
             break;
+        }
         m_pending.append(buffer, static_cast<size_t>(got));
     }
     size_t end;
     while ((end = m_pending.find('\n')) != std::string::npos) {
         const std::string line = m_pending.substr(0, end);
         m_pending.erase(0, end + 1);
-        if (!Execute(line))
+        if (!Execute(line)) {
             base::LogWarning("simulator", "unknown control command ignored");
+        }
     }
-    if (m_pending.size() > kMaxLine)
+    if (m_pending.size() > kMaxLine) {
         m_pending.clear(); // not a command of ours
+    }
 }
 
 bool SimControlChannel::Execute(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
-    if (words.empty())
+    if (words.empty()) {
         return true;
+    }
     const std::string_view command = words[0];
     unsigned long a = 0, b = 0;
     if (command == "plug" && words.size() == 1) {

@@ -83,8 +83,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (option == "--simulate") {
             options.source = KeyboardSource::Simulated;
         } else if (option == "--simulate-if-absent") {
-            if (options.source != KeyboardSource::Simulated)
+            if (options.source != KeyboardSource::Simulated) {
                 options.source = KeyboardSource::SimulatedIfAbsent;
+            }
         } else if (option == "--headless") {
             options.headless = true;
         } else if (option == platform::kMinimizedOption) {
@@ -123,14 +124,16 @@ void OnEndingSignal(int signal) {
 }
 
 int CatchEndingSignals() {
-    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return -1;
+    }
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(signal, &action, nullptr);
+    }
     return g_signalPipe[0];
 }
 
@@ -138,8 +141,9 @@ int CatchEndingSignals() {
 
 int main(int argc, char** argv) {
     Options options;
-    if (const int status = ParseOptions(argc, argv, options); status >= 0)
+    if (const int status = ParseOptions(argc, argv, options); status >= 0) {
         return status;
+    }
     const int signals = CatchEndingSignals();
 
     // One copy per user: a second one asks the first for its window and ends.
@@ -148,8 +152,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::SingleInstance> instance =
         platform::SingleInstance::Acquire(instanceFolder, role);
     if (role == platform::SingleInstance::Role::Second) {
-        if (!platform::SendRaiseRequest(instanceFolder))
+        if (!platform::SendRaiseRequest(instanceFolder)) {
             base::LogWarning("app", "the running copy did not take the request for its window");
+        }
         return 0;
     }
 
@@ -172,20 +177,24 @@ int main(int argc, char** argv) {
     // A misplaced install shows here first, rather than as blank windows.
     base::LogInfo("app", "program data from " + base::ProgramDataDir().string());
     std::error_code error;
-    if (const auto images = tessel::ImageCache::ImagesFolder(); !std::filesystem::is_directory(images, error))
+    if (const auto images = tessel::ImageCache::ImagesFolder();
+        !std::filesystem::is_directory(images, error)) {
         base::LogWarning("app",
                          "no images folder at " + images.string() + ": the windows lack their pictures");
+    }
     model::ConfigIni config = model::ConfigIni::Load(model::ConfigIni::DefaultPath());
     const std::u16string vendorText = config.GetText(model::config::kVid);
     const std::u16string productText = config.GetText(model::config::kPid);
-    if (vendorText.empty())
+    if (vendorText.empty()) {
         base::LogWarning("app", "config.ini gives no keyboard vendor id; no keyboard can be found");
+    }
 
     // The HID layer lives longer than the window, which holds the device handles.
     std::unique_ptr<device::HidapiTransport> hidapi;
     std::unique_ptr<device::sim::SimKeyboard> simulated;
-    if (options.source != KeyboardSource::Simulated)
+    if (options.source != KeyboardSource::Simulated) {
         hidapi = device::HidapiTransport::Create();
+    }
     const auto vendorId = static_cast<uint16_t>(device::ParseHex(vendorText));
     const auto productId = static_cast<uint16_t>(device::ParseHex(productText));
     if (options.source == KeyboardSource::Simulated ||
@@ -243,23 +252,26 @@ int main(int argc, char** argv) {
     });
     if (instance) {
         watcher.Add(instance->GetListenDescriptor(), [&instance, &window] {
-            if (instance->AcceptRaiseRequest())
+            if (instance->AcceptRaiseRequest()) {
                 window.PostFromAnyThread(app::kMsgRaise);
+            }
         });
     }
     std::unique_ptr<app::SimControlChannel> control;
     const char* controlPath = std::getenv("QUILLON_SIM_CONTROL");
     if (simulated && options.source == KeyboardSource::Simulated && controlPath && *controlPath) {
         control = std::make_unique<app::SimControlChannel>(*simulated);
-        if (control->Open(controlPath))
+        if (control->Open(controlPath)) {
             watcher.Add(control->GetDescriptor(), [&control] { control->OnReadable(); });
-        else
+        } else {
             base::LogWarning("app", std::string("cannot open the control channel ") + controlPath);
+        }
     }
     window.SetEventSourceStopper([&watcher, &simulated] {
         watcher.Stop();
-        if (simulated)
+        if (simulated) {
             simulated->SetDeviceChangeCallback({});
+        }
     });
 
     if (!window.CreateMainWindow(options.minimized ? app::DeviceMainDlg::WindowStart::Minimized

@@ -13,14 +13,16 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     std::filesystem::path temporary = path;
     temporary += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (file < 0)
+    if (file < 0) {
         return false;
+    }
     size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size()) {
         const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
+        if (wrote < 0 && errno == EINTR) {
             continue;
+        }
         ok = wrote > 0;
         done += ok ? static_cast<size_t>(wrote) : 0;
     }

@@ -44,8 +44,9 @@ void Log(LogLevel level, std::string_view area, std::string_view message) {
         sink = Sink();
     }
     // Outside the lock: a sink that logs (or waits for a thread that logs) must not deadlock.
-    if (sink)
+    if (sink) {
         (*sink)(level, area, message);
+    }
 }
 
 void SetLogSink(LogSink sink) {

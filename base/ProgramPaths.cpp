@@ -14,20 +14,24 @@ namespace base {
 std::filesystem::path ExecutableDir() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    if (error) {
         return {};
+    }
     return exe.parent_path();
 }
 
 std::filesystem::path ProgramDataDir() {
-    if (const char* overridden = std::getenv("QUILLON_DATA_DIR"); overridden && *overridden)
+    if (const char* overridden = std::getenv("QUILLON_DATA_DIR"); overridden && *overridden) {
         return overridden;
+    }
     const auto executableDir = ExecutableDir();
-    if (executableDir.empty())
+    if (executableDir.empty()) {
         return {};
+    }
     std::error_code error;
-    if (std::filesystem::exists(executableDir / "config.ini", error))
+    if (std::filesystem::exists(executableDir / "config.ini", error)) {
         return executableDir;
+    }
     return (executableDir / QUILLON_INSTALLED_DATA_DIR).lexically_normal();
 }
 

@@ -57,8 +57,9 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string ToUtf16(std::u32string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (char32_t cp : text)
+    for (char32_t cp : text) {
         AppendUtf16(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
+    }
     return out;
 }
 
@@ -91,8 +92,9 @@ std::u16string ToUtf16(std::string_view text) {
             ++taken;
         }
         static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
             valid = false;
+        }
         AppendUtf16(out, valid ? cp : kReplacement);
         i += taken;
     }

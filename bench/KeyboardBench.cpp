@@ -25,9 +25,11 @@ struct Fixture {
         folder = std::filesystem::temp_directory_path() / ("keyboard-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "images");
         auto plate = Surface::Create(846, 315);
-        for (int y = 0; y < 315; ++y)
-            for (int x = 0; x < 846; ++x)
+        for (int y = 0; y < 315; ++y) {
+            for (int x = 0; x < 846; ++x) {
                 plate->Row(y)[x] = (x / 45 + y / 45) % 2 ? 0xFF3A3C40 : 0xFF2A2C30;
+            }
+        }
         plate->MarkDirty();
         plate->SavePng(folder / "images" / "kb.png");
         setenv("QUILLON_DATA_DIR", folder.c_str(), 1);
@@ -36,9 +38,10 @@ struct Fixture {
         auto* page = static_cast<MPanel*>(dialog.CreateControl(u"MTabLayout", 1, {0, 0, 900, 400}));
         board = static_cast<KeyboardCtrl*>(page->CreateControl(u"KeyboardCtrl", 64, kBoard));
         board->SetKeyPosition(15, 16);
-        for (const model::KeyEntry& key : model::KeyLayout())
+        for (const model::KeyEntry& key : model::KeyLayout()) {
             board->AddKeyItem(std::u16string(key.name), std::u16string(key.name), key.code,
                               {key.rect.left, key.rect.top, key.rect.right, key.rect.bottom});
+        }
         board->SetKeyboardImage(u"kb.png");
         board->SetKeyboardType(KEYBOARD_TYPE_LIGHT);
         board->SetRGBMode(1);

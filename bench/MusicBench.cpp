@@ -15,8 +15,9 @@ std::vector<float> NoisePacket() {
     std::mt19937 random(42);
     std::uniform_real_distribution<float> value(-0.3f, 0.3f);
     std::vector<float> samples(2 * 720);
-    for (float& x : samples)
+    for (float& x : samples) {
         x = value(random);
+    }
     return samples;
 }
 

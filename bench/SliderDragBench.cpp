@@ -86,8 +86,9 @@ Result Drag(app::DeviceTaskQueue::Coalescing coalescing) {
             sync.WriteSettingsBlock();
             result.taskMs = static_cast<double>(clock.NowMs() - before);
             ++result.tasksRun;
-            if (held == 0 && step == kSteps && keyboard.GetFirmware().settings[3] == finalValue)
+            if (held == 0 && step == kSteps && keyboard.GetFirmware().settings[3] == finalValue) {
                 held = clock.NowMs();
+            }
         } else if (step == kSteps) {
             idle = clock.NowMs(); // a task queued now (leaving the page, a key change) runs at once
         }
@@ -103,8 +104,9 @@ Result Drag(app::DeviceTaskQueue::Coalescing coalescing) {
 void SliderDrag(benchmark::State& state, app::DeviceTaskQueue::Coalescing coalescing) {
     base::SetLogSink([](base::LogLevel, std::string_view, std::string_view) {});
     Result result;
-    for (auto _ : state)
+    for (auto _ : state) {
         result = Drag(coalescing);
+    }
     state.counters["final_value_after_ms"] = result.latencyMs;
     state.counters["worker_free_after_ms"] = result.idleMs;
     state.counters["tasks_run"] = result.tasksRun;

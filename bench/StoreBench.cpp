@@ -48,8 +48,9 @@ void BM_SliderStepThroughStore(benchmark::State& state) {
     store.AddLightSetting(store::LightSetting{0, 1, u"Wave", 2, 4, 2, 0, 1, 0, 255, 0, 0, 1});
     int64_t step = 0;
     for (auto _ : state) {
-        if (!store.UpdateLightSetting(2, Slider(step++)))
+        if (!store.UpdateLightSetting(2, Slider(step++))) {
             state.SkipWithError("update failed");
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -81,8 +82,9 @@ void BM_RowWrite(benchmark::State& state) {
         statement.BindInt(1, step++ % 5);
         statement.BindInt(2, 1);
         statement.BindInt(3, 2);
-        if (statement.Step() != store::kSqliteDone)
+        if (statement.Step() != store::kSqliteDone) {
             state.SkipWithError("update failed");
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -94,12 +96,14 @@ void BM_KeyColorSet(benchmark::State& state) {
     ProfileStore store;
     store.Open(folder.Folder(), u"kb_data");
     std::vector<store::KeyColor> colors;
-    for (int key = 0; key < 88; ++key)
+    for (int key = 0; key < 88; ++key) {
         colors.push_back({0, 1, 0, key + 1, 0x00FF00});
+    }
     for (auto _ : state) {
         store.DeleteKeyColors(0);
-        if (store.AddKeyColors(colors) != 88)
+        if (store.AddKeyColors(colors) != 88) {
             state.SkipWithError("insert failed");
+        }
     }
 }
 BENCHMARK(BM_KeyColorSet)->UseRealTime();

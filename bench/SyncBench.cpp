@@ -29,8 +29,9 @@ public:
     device::MusicFrame NextFrame() override {
         device::MusicFrame frame;
         for (int position = 0; position < device::kKeyPositionCount; ++position) {
-            if (uint32_t code = device::PositionToKeyCode(position))
+            if (uint32_t code = device::PositionToKeyCode(position)) {
                 frame.colors.push_back({code, 0x00804020});
+            }
         }
         frame.anyColorAboveOne = true;
         return frame;
@@ -54,18 +55,21 @@ public:
         std::vector<store::KeyColor> colors;
         for (int position = 0; position < device::kKeyPositionCount; ++position) {
             const auto code = static_cast<int>(device::PositionToKeyCode(position));
-            if (code == 0)
+            if (code == 0) {
                 continue;
+            }
             colors.push_back({0, 1, 0, code, 0x00FF8000});
-            if (colors.size() <= 20)
+            if (colors.size() <= 20) {
                 store.SaveKeyAssignment({0, 1, 0, code, 0, u"", 2, 4, 224, 0, u"Ctrl + A"});
+            }
         }
         store.AddKeyColors(colors);
         for (int m = 0; m < 10; ++m) {
             const int id = store.AddEmptyMacro(u"macro");
             std::vector<store::MacroStep> steps;
-            for (int s = 0; s < 20; ++s)
+            for (int s = 0; s < 20; ++s) {
                 steps.push_back({0, id, s % 2 == 0 ? 2 : 3, s, 'A' + s / 2, 20, u""});
+            }
             store.AddMacroSteps(steps);
         }
         store.AddLightSetting({0, 1, u"wave", 1, 80, 2, 0, 1, 0, 0x00FFFFFF, 0, 0, 1});
@@ -102,8 +106,9 @@ void RunProcedure(benchmark::State& state, Procedure procedure) {
     }
     SyncRig rig(base::Clock::System());
     procedure(rig);
-    for (auto _ : state)
+    for (auto _ : state) {
         procedure(rig);
+    }
     state.counters["protocol_waits_ms"] = static_cast<double>(waits);
 }
 

@@ -18,8 +18,9 @@ void ScrollStep(benchmark::State& state) {
     auto* page = static_cast<MPanel*>(dialog.CreateControl(u"MTabLayout", 1, {0, 0, 400, 700}));
     auto* steps = static_cast<CRecordList*>(page->CreateControl(u"CRecordList", 2, {20, 20, 320, 620}));
     const int rows = int(state.range(0));
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         steps->AddString(u"Ctrl", 2 + i % 4, 17, 10 * i);
+    }
     steps->SetCurSel(3);
     const HWND hwnd = dialog.GetSafeHwnd();
     UpdateWindow(hwnd);

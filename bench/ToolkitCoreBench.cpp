@@ -47,13 +47,14 @@ struct BenchDialog {
         InitPlatform(BackendKind::Headless);
         dialog.Create(nullptr, u"bench", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 1200, 800});
         // 24 columns x 16 rows of 44 x 44 cells, 6 pixels apart.
-        for (int row = 0; row < 16; ++row)
+        for (int row = 0; row < 16; ++row) {
             for (int column = 0; column < 24; ++column) {
                 const int x = 10 + column * 49, y = 10 + row * 49;
                 auto cell = std::make_unique<Cell>(&dialog, UINT(100 + row * 24 + column),
                                                    CRect{x, y, x + 44, y + 44});
                 cells.push_back(static_cast<Cell*>(dialog.GetPaintManager().AddControl(std::move(cell))));
             }
+        }
         UpdateWindow(dialog.GetSafeHwnd());
     }
 };

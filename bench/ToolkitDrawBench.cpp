@@ -42,8 +42,9 @@ struct Scene {
     Scene() {
         FontRegistry::RegisterToolkitFonts();
         const char16_t* words[] = {u"Esc", u"Caps Lock", u"Backspace", u"音量+", u"Shift", u"Profile 1"};
-        for (int i = 0; i < kColumns * kRows; ++i)
+        for (int i = 0; i < kColumns * kRows; ++i) {
             labels.push_back(std::u16string(words[i % 6]) + base::ToUtf16(std::to_string(i)));
+        }
     }
 
     void PaintImages(Graphics& g) {
@@ -51,10 +52,11 @@ struct Scene {
             const int x = (i % kColumns) * kCellWidth, y = (i / kColumns) * kCellHeight;
             const Surface& tile = *tiles[i % tiles.size()];
             // Every fourth tile is stretched, every third faded, as hover and transition states are.
-            if (i % 4 == 0)
+            if (i % 4 == 0) {
                 g.DrawImage(tile, {0, 0, tile.Width(), tile.Height()}, RectF(x + 2, y + 2, 56, 50), 255);
-            else
+            } else {
                 g.DrawImage(tile, x + 2, y + 2, i % 3 == 0 ? 160 : 255);
+            }
         }
     }
 

@@ -78,8 +78,9 @@ bool IsSettingsReply(const HidReport& reply) {
 
 HidReport BuildSettingsWrite(const HidReport& reply, const SettingsBlockFields& fields) {
     HidReport report;
-    for (size_t k = 0; k < HidReport::kReplySize; ++k)
+    for (size_t k = 0; k < HidReport::kReplySize; ++k) {
         report[k + 1] = reply[k];
+    }
     report[HidReport::kReportId] = 0x00;
     report[HidReport::kMarker] = HidReport::kRequestMarker;
     report[HidReport::kCommand] = CmdWriteSettings;
@@ -99,8 +100,9 @@ HidReport BuildSettingsWrite(const HidReport& reply, const SettingsBlockFields& 
 
 size_t BlockChunkCount(size_t blockLength) {
     size_t count = blockLength / HidReport::kDataSize + 1;
-    if (blockLength % HidReport::kDataSize == 0 && blockLength >= kMacroAreaMaxSize)
+    if (blockLength % HidReport::kDataSize == 0 && blockLength >= kMacroAreaMaxSize) {
         --count;
+    }
     return count;
 }
 
@@ -109,8 +111,9 @@ HidReport BuildBlockChunk(size_t index, uint8_t command, size_t blockLength, std
     const size_t offset = HidReport::kDataSize * index;
     const bool last = index + 1 == BlockChunkCount(blockLength);
     size_t length = HidReport::kDataSize;
-    if (last && blockLength % HidReport::kDataSize != 0)
+    if (last && blockLength % HidReport::kDataSize != 0) {
         length = blockLength % HidReport::kDataSize;
+    }
     report[HidReport::kLength] = static_cast<uint8_t>(length);
     report[HidReport::kOffsetLow] = static_cast<uint8_t>(offset % 256);
     report[HidReport::kOffsetHigh] = static_cast<uint8_t>(offset / 256);
@@ -130,8 +133,9 @@ bool IsChunkReply(const HidReport& reply, uint8_t command, size_t index) {
 
 void CopyChunkReply(const HidReport& reply, size_t index, std::span<uint8_t> table) {
     const size_t offset = HidReport::kDataSize * index;
-    if (offset >= table.size())
+    if (offset >= table.size()) {
         return;
+    }
     const size_t count = std::min(HidReport::kDataSize, table.size() - offset);
     std::memcpy(table.data() + offset, reply.data() + HidReport::kReplyData, count);
 }
@@ -140,8 +144,9 @@ KeyColorTable BuildKeyColorTable(std::span<const KeyColorValue> colors) {
     KeyColorTable table{};
     for (const KeyColorValue& color : colors) {
         const int position = KeyCodeToPosition(color.keyCode);
-        if (position < 0)
+        if (position < 0) {
             continue;
+        }
         table[3 * position] = static_cast<uint8_t>(color.color & 0xFF);
         table[3 * position + 1] = static_cast<uint8_t>(color.color >> 8 & 0xFF);
         table[3 * position + 2] = static_cast<uint8_t>(color.color >> 16 & 0xFF);

@@ -28,8 +28,9 @@ void DeviceConnection::SetUp(std::u16string_view vendorText, std::u16string_view
     m_listener =
         std::make_unique<DeviceEventListener>(m_transport, m_clock, static_cast<uint16_t>(model.vendorId),
                                               static_cast<uint16_t>(model.productId), [this](uint8_t id) {
-                                                  if (m_callbacks.postKeyboardEvent)
+                                                  if (m_callbacks.postKeyboardEvent) {
                                                       m_callbacks.postKeyboardEvent(id);
+                                                  }
                                               });
     m_listener->Restart();
 }
@@ -47,12 +48,14 @@ bool DeviceConnection::Rescan() {
     // udev announces the keyboard's interfaces one by one, so the listener's restart on the
     // arrival of interface 2 may come before the vendor interface exists. The rescan that follows
     // the arrival gives it a second chance.
-    if (found && m_listener && !m_listener->IsRunning())
+    if (found && m_listener && !m_listener->IsRunning()) {
         m_listener->Restart();
+    }
     if (lost) {
         base::LogInfo("device", "keyboard disconnected");
-        if (m_callbacks.hideCurrentPage)
+        if (m_callbacks.hideCurrentPage) {
             m_callbacks.hideCurrentPage();
+        }
     }
     return found;
 }
@@ -63,10 +66,12 @@ void DeviceConnection::OnDeviceChange(DeviceChange change, std::string_view name
         if (change == DeviceChange::Arrival) {
             // The pattern keeps the configured letter case, so ids configured in lower case are
             // not recognised here; the first scan still finds them (it compares in lower case).
-            if (upperName.find(model.arrivalPattern) == std::string::npos)
+            if (upperName.find(model.arrivalPattern) == std::string::npos) {
                 continue;
-            if (m_callbacks.queueArrivalTask)
+            }
+            if (m_callbacks.queueArrivalTask) {
                 m_callbacks.queueArrivalTask();
+            }
         } else {
             // Read under the rescan lock: a rescan in progress (the worker's arrival rescan) may
             // just have opened the interface that is now gone and not yet have set the state.
@@ -76,18 +81,21 @@ void DeviceConnection::OnDeviceChange(DeviceChange change, std::string_view name
                 std::lock_guard lock(m_rescanMutex);
                 connected = m_connected;
             }
-            if (!connected)
+            if (!connected) {
                 return;
+            }
             char vendor[16];
             char product[16];
             std::snprintf(vendor, sizeof vendor, "%04X", model.vendorId);
             std::snprintf(product, sizeof product, "%04X", model.productId);
-            if (upperName.find(vendor) == std::string::npos || upperName.find(product) == std::string::npos)
+            if (upperName.find(vendor) == std::string::npos || upperName.find(product) == std::string::npos) {
                 continue;
+            }
             Rescan();
         }
-        if (m_listener)
+        if (m_listener) {
             m_listener->Restart();
+        }
         return;
     }
 }

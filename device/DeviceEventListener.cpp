@@ -15,8 +15,9 @@ constexpr size_t kReportCapacity = 32;
 } // namespace
 
 std::optional<uint8_t> ParseEventReport(const uint8_t* report, size_t length) {
-    if (length < 3 || report[0] != 0x02 || (report[1] != 0x50 && report[1] != 0x60))
+    if (length < 3 || report[0] != 0x02 || (report[1] != 0x50 && report[1] != 0x60)) {
         return std::nullopt;
+    }
     return report[2];
 }
 
@@ -30,19 +31,22 @@ DeviceEventListener::~DeviceEventListener() {
 }
 
 void DeviceEventListener::Restart() {
-    if (m_restarting.exchange(true))
+    if (m_restarting.exchange(true)) {
         return;
+    }
     {
         std::lock_guard lock(m_controlMutex);
         StopLocked();
         std::unique_ptr<HidConnection> opened;
         for (const HidInterfaceInfo& info : m_transport.Enumerate(m_vendorId, m_productId)) {
             if (info.vendorId != m_vendorId || info.productId != m_productId ||
-                info.usagePage != kVendorUsagePage || info.usage != 0)
+                info.usagePage != kVendorUsagePage || info.usage != 0) {
                 continue;
+            }
             opened = m_transport.Open(info.path);
-            if (opened)
+            if (opened) {
                 break;
+            }
         }
         if (opened) {
             auto state = std::make_shared<ReaderState>();
@@ -58,8 +62,9 @@ void DeviceEventListener::Restart() {
 void DeviceEventListener::Stop() {
     std::lock_guard lock(m_controlMutex);
     StopLocked();
-    for (Reader& reader : m_retired)
+    for (Reader& reader : m_retired) {
         reader.thread.join();
+    }
     m_retired.clear();
 }
 
@@ -89,8 +94,9 @@ void DeviceEventListener::ReaderLoop(ReaderState& state) {
         if (count < 0) {
             // The interface is gone (the keyboard was pulled out) and stays dead: reading on
             // would spin forever. Ending shows as not running, so the next rescan restarts us.
-            if (state.running)
+            if (state.running) {
                 base::LogInfo("device", "event listener: the vendor interface failed; listener ended");
+            }
             break;
         }
         // A reader told to end posts nothing more: its successor reads the same reports.
@@ -106,12 +112,14 @@ void DeviceEventListener::ReaderLoop(ReaderState& state) {
         }
         // The pause keeps a reader whose reads return at once from spinning. A read that waited
         // out its timeout needs none, and leaving it out halves the wakeups of an idle listener.
-        if (count > 0 || m_clock.NowMs() - readStarted < kReadTimeoutMs / 2)
+        if (count > 0 || m_clock.NowMs() - readStarted < kReadTimeoutMs / 2) {
             m_clock.SleepMs(kPauseMs);
+        }
     }
     // Only the current reader's end is the listener's; a retired one was replaced already.
-    if (state.running)
+    if (state.running) {
         m_alive = false;
+    }
     state.interface.reset();
     state.ended = true;
 }

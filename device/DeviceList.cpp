@@ -10,8 +10,9 @@ namespace {
 constexpr size_t kMaxDeviceString = 512;
 
 std::u16string Limited(std::u16string text) {
-    if (text.size() > kMaxDeviceString)
+    if (text.size() > kMaxDeviceString) {
         text.resize(kMaxDeviceString);
+    }
     return text;
 }
 
@@ -48,8 +49,9 @@ bool DeviceList::Rescan() {
 }
 
 void DeviceList::CloseAllLocked() {
-    if (!m_open)
+    if (!m_open) {
         return;
+    }
     m_open = false;
     m_opened.clear();
 }
@@ -64,8 +66,9 @@ void DeviceList::ScanLocked() {
                 break;
             }
         }
-        if (!filter || info.path.find(filter->pattern) == std::string::npos)
+        if (!filter || info.path.find(filter->pattern) == std::string::npos) {
             continue;
+        }
         std::unique_ptr<HidConnection> handle = m_transport.Open(info.path);
         if (!handle) {
             base::LogWarning("device", "cannot open " + info.path);
@@ -98,14 +101,16 @@ size_t DeviceList::GetOpenedCount() const {
 
 std::optional<OpenedDeviceInfo> DeviceList::GetOpenedInfo(int index) const {
     std::lock_guard lock(m_mutex);
-    if (index < 0 || static_cast<size_t>(index) >= m_opened.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_opened.size()) {
         return std::nullopt;
+    }
     return m_opened[static_cast<size_t>(index)].info;
 }
 
 HidConnection* DeviceList::Connection(int index) const {
-    if (!m_open || index < 0 || static_cast<size_t>(index) >= m_opened.size())
+    if (!m_open || index < 0 || static_cast<size_t>(index) >= m_opened.size()) {
         return nullptr;
+    }
     return m_opened[static_cast<size_t>(index)].handle.get();
 }
 

@@ -24,8 +24,9 @@ bool DeviceList::WriteRequest(HidConnection& connection, const HidReport& report
 }
 
 bool DeviceList::WriteWithRetry(HidConnection& connection, const HidReport& report, uint32_t retryDelayMs) {
-    if (WriteRequest(connection, report))
+    if (WriteRequest(connection, report)) {
         return true;
+    }
     m_clock.SleepMs(retryDelayMs);
     return WriteRequest(connection, report);
 }
@@ -39,8 +40,9 @@ int DeviceList::ReadReply(HidConnection& connection, uint8_t (&reply)[HidReport:
 // Steps shared by SendReport and QueryReport once the checksum is set: write (with one immediate
 // retry), then up to four reads and two more writes until a reply acknowledges.
 bool DeviceList::Ladder(HidConnection& connection, HidReport& report) {
-    if (!WriteWithRetry(connection, report, 10))
+    if (!WriteWithRetry(connection, report, 10)) {
         return false;
+    }
     uint8_t reply[HidReport::kReplySize];
     // Only a reply read after the latest write counts; otherwise the buffer keeps the request.
     bool haveReply = false;
@@ -65,16 +67,18 @@ bool DeviceList::Ladder(HidConnection& connection, HidReport& report) {
     }
     // The reply replaces positions 0 to 63; a short reply leaves zeros after its end, never bytes
     // of the request. Position 64 keeps what it held.
-    if (haveReply)
+    if (haveReply) {
         std::memcpy(report.data(), reply, sizeof reply);
+    }
     return report.IsAcknowledged();
 }
 
 bool DeviceList::SendReport(HidReport& report, int index) {
     std::lock_guard lock(m_mutex);
     HidConnection* connection = Connection(index);
-    if (!connection)
+    if (!connection) {
         return false;
+    }
     m_clock.SleepMs(10);
     report.SetChecksum();
     return Ladder(*connection, report);
@@ -83,8 +87,9 @@ bool DeviceList::SendReport(HidReport& report, int index) {
 bool DeviceList::QueryReport(HidReport& report, int index, const std::atomic<bool>* stop) {
     std::lock_guard lock(m_mutex);
     HidConnection* connection = Connection(index);
-    if (!connection)
+    if (!connection) {
         return false;
+    }
     const auto stopped = [stop] { return stop != nullptr && stop->load(); };
     m_clock.SleepMs(10);
     report.SetChecksum();
@@ -92,28 +97,33 @@ bool DeviceList::QueryReport(HidReport& report, int index, const std::atomic<boo
     // query's own.
     uint8_t stale[HidReport::kReplySize];
     for (int drained = 0; drained < kMaxDrainedReplies && !stopped(); ++drained) {
-        if (ReadReply(*connection, stale, kDrainTimeoutMs) <= 0)
+        if (ReadReply(*connection, stale, kDrainTimeoutMs) <= 0) {
             break;
+        }
         m_clock.SleepMs(10);
     }
-    if (stopped())
+    if (stopped()) {
         return false;
+    }
     return Ladder(*connection, report);
 }
 
 bool DeviceList::SendReportFast(HidReport& report, int index) {
     std::lock_guard lock(m_mutex);
     HidConnection* connection = Connection(index);
-    if (!connection)
+    if (!connection) {
         return false;
+    }
     m_clock.SleepMs(2);
     report.SetChecksum();
-    if (!WriteWithRetry(*connection, report, 2))
+    if (!WriteWithRetry(*connection, report, 2)) {
         return false;
+    }
     m_clock.SleepMs(2);
     uint8_t reply[HidReport::kReplySize];
-    if (ReadReply(*connection, reply, kFastReplyTimeoutMs) > 0)
+    if (ReadReply(*connection, reply, kFastReplyTimeoutMs) > 0) {
         std::memcpy(report.data(), reply, sizeof reply);
+    }
     return report.IsAcknowledged();
 }
 

@@ -51,8 +51,9 @@ bool DeviceSync::Begin() {
 
 void DeviceSync::End(bool begun) {
     HidReport end = BuildEnd();
-    if (!m_stopRequested && m_list.SendReport(end, kInterface))
+    if (!m_stopRequested && m_list.SendReport(end, kInterface)) {
         return;
+    }
     // Stopping: one fast exchange, so the stop is not held up by the retry ladder.
     if (begun && m_stopRequested) {
         end = BuildEnd();
@@ -71,8 +72,9 @@ void DeviceSync::WaitMs(uint32_t milliseconds) {
 bool DeviceSync::SendBlock(uint8_t command, std::span<const uint8_t> block) {
     bool all = true;
     const size_t chunks = BlockChunkCount(block.size());
-    for (size_t i = 0; i < chunks; ++i)
+    for (size_t i = 0; i < chunks; ++i) {
         all = Send(BuildBlockChunk(i, command, block.size(), block)) && all;
+    }
     return all;
 }
 
@@ -82,10 +84,11 @@ bool DeviceSync::ReadTable(uint8_t command, KeyTable& table, uint32_t pauseMs) {
     for (size_t i = 0; i < chunks; ++i) {
         HidReport report = BuildBlockChunk(i, command, table.size());
         // A reply to another chunk (a late one) is no answer to this one.
-        if (Query(report) && IsChunkReply(report, command, i))
+        if (Query(report) && IsChunkReply(report, command, i)) {
             CopyChunkReply(report, i, table);
-        else
+        } else {
             complete = false;
+        }
         WaitMs(pauseMs);
     }
     return complete;
@@ -122,8 +125,9 @@ bool DeviceSync::ReadKeyTables(int profile) {
         m_store.SetKeyTable(current);
         // Without a record (a new database, or one just reset) nothing is known of what the
         // keyboard holds, so nothing may be taken from its table.
-        if (profile > 0)
+        if (profile > 0) {
             Reconcile(profile, current, defaults);
+        }
     } else {
         base::LogWarning("device", "the key tables could not be read whole; stored key functions kept");
     }
@@ -138,30 +142,35 @@ void DeviceSync::Reconcile(int profile, const KeyTable& current, const KeyTable&
     std::vector<store::KeyAssignment> forgotten;
     for (const store::KeyAssignment& assignment : stored) {
         const int position = KeyCodeToPosition(static_cast<uint32_t>(assignment.key_code));
-        if (position < 0 || (assignment.fn_layer != 0 && assignment.fn_layer != 1))
+        if (position < 0 || (assignment.fn_layer != 0 && assignment.fn_layer != 1)) {
             continue;
+        }
         // A function the key-table write cannot encode (a macro that did not fit the keyboard's
         // macro area, say) was never given to the keyboard, so its default entry there says
         // nothing about it.
         std::array<uint8_t, 3> entry{};
         if (!model::EncodeKeyEntry({assignment.macro_type, assignment.macro_value, assignment.macro_value2},
-                                   entry, macroIds))
+                                   entry, macroIds)) {
             continue;
-        if (!IsEntryEqual(current, defaults, static_cast<size_t>(6 * position + 3 * assignment.fn_layer)))
+        }
+        if (!IsEntryEqual(current, defaults, static_cast<size_t>(6 * position + 3 * assignment.fn_layer))) {
             continue;
+        }
         // The keyboard does not hold this function (its entry is the default): forget it.
         forgotten.push_back(assignment);
     }
-    if (!forgotten.empty() && !m_store.DeleteKeyAssignments(forgotten))
+    if (!forgotten.empty() && !m_store.DeleteKeyAssignments(forgotten)) {
         base::LogWarning("device", "the key functions the keyboard does not hold could not be deleted");
+    }
 }
 
 std::vector<int> DeviceSync::SentMacroIds() {
     const std::vector<MacroWithSteps> macros = LoadMacros();
     const MacroArea area = BuildMacroArea(macros, model::VirtualKeyToKeyCode);
     std::vector<int> ids;
-    for (int i = 0; i < area.sentMacroCount; ++i)
+    for (int i = 0; i < area.sentMacroCount; ++i) {
         ids.push_back(macros[static_cast<size_t>(i)].macroId);
+    }
     return ids;
 }
 
@@ -194,13 +203,15 @@ bool DeviceSync::WriteKeyTable() {
         m_store.ListKeyAssignments(profile, layer, assignments);
         for (const store::KeyAssignment& assignment : assignments) {
             const int position = KeyCodeToPosition(static_cast<uint32_t>(assignment.key_code));
-            if (assignment.macro_type == 0 || position < 0)
+            if (assignment.macro_type == 0 || position < 0) {
                 continue;
+            }
             if (!model::EncodeKeyEntry(
                     {assignment.macro_type, assignment.macro_value, assignment.macro_value2},
                     KeyTableEntry(work, position, layer), macroIds) &&
-                assignment.macro_type == model::kFunctionMacro)
+                assignment.macro_type == model::kFunctionMacro) {
                 withoutMacro.emplace_back(position, layer);
+            }
         }
     }
     if (!withoutMacro.empty()) {
@@ -220,8 +231,9 @@ bool DeviceSync::WriteKeyTable() {
     End(begun);
     // Only a whole write changes what the keyboard holds as far as the next reconcile goes; after
     // a partial one the profile it held before is still the safer one to compare with.
-    if (sent && m_store.GetDeviceProfile() != profile)
+    if (sent && m_store.GetDeviceProfile() != profile) {
         m_store.SetDeviceProfile(profile);
+    }
     return sent;
 }
 
@@ -239,10 +251,11 @@ std::vector<MacroWithSteps> DeviceSync::LoadMacros() {
 MacroArea DeviceSync::WriteMacros() {
     const bool begun = Begin();
     MacroArea area = BuildMacroArea(LoadMacros(), model::VirtualKeyToKeyCode);
-    if (!area.IsComplete())
+    if (!area.IsComplete()) {
         base::LogWarning("device", "the keyboard's macro area cannot hold every macro; " +
                                        std::to_string(area.sentMacroCount) + " of " +
                                        std::to_string(area.macroCount) + " sent");
+    }
     SendBlock(CmdWriteMacros, area.bytes);
     End(begun);
     {
@@ -298,8 +311,9 @@ bool DeviceSync::WriteKeyColors() {
     m_store.ListKeyColors(kCustomLightId, stored);
     std::vector<KeyColorValue> colors;
     colors.reserve(stored.size());
-    for (const store::KeyColor& color : stored)
+    for (const store::KeyColor& color : stored) {
         colors.push_back({static_cast<uint32_t>(color.key_code), static_cast<uint32_t>(color.key_rgb)});
+    }
     const KeyColorTable table = BuildKeyColorTable(colors);
 
     const bool begun = Begin();
@@ -319,16 +333,18 @@ void DeviceSync::FactoryReset() {
 
 bool DeviceSync::SendMusicFrame(MusicFrameSource& source) {
     const MusicFrame frame = source.NextFrame();
-    if (!frame.anyColorAboveOne)
+    if (!frame.anyColorAboveOne) {
         return false;
+    }
     const KeyColorTable table = BuildKeyColorTable(frame.colors);
     const bool begun = SendFast(BuildBegin());
     const size_t chunks = BlockChunkCount(table.size());
     for (size_t i = 0; i < chunks; ++i) {
         if (!SendFast(BuildBlockChunk(i, CmdStreamColors, table.size(), table))) {
             // A chunk the keyboard refused ends the frame as it is; a stop still closes it.
-            if (begun && m_stopRequested)
+            if (begun && m_stopRequested) {
                 End(begun);
+            }
             return false;
         }
     }

@@ -32,8 +32,9 @@ using EnumerationPtr = std::unique_ptr<hid_device_info, EnumerationDeleter>;
 
 // hidapi hands out wide strings (UTF-32 here); the program speaks UTF-16.
 std::u16string FromWide(const wchar_t* text) {
-    if (text == nullptr)
+    if (text == nullptr) {
         return {};
+    }
     return base::ToUtf16(std::u32string(text, text + std::wcslen(text)));
 }
 
@@ -73,8 +74,9 @@ std::unique_ptr<HidapiTransport> HidapiTransport::Create() {
 
 HidapiTransport::~HidapiTransport() {
     std::lock_guard lock(LibraryMutex());
-    if (--g_users == 0)
+    if (--g_users == 0) {
         hid_exit();
+    }
 }
 
 std::vector<HidInterfaceInfo> HidapiTransport::Enumerate(uint16_t vendorId, uint16_t productId) {
@@ -82,8 +84,9 @@ std::vector<HidInterfaceInfo> HidapiTransport::Enumerate(uint16_t vendorId, uint
     std::vector<HidInterfaceInfo> interfaces;
     EnumerationPtr list(hid_enumerate(vendorId, productId));
     for (const hid_device_info* info = list.get(); info; info = info->next) {
-        if (!info->path)
+        if (!info->path) {
             continue;
+        }
         interfaces.push_back({std::string(info->path) + "#" +
                                   InterfaceTag(info->vendor_id, info->product_id, info->interface_number),
                               info->vendor_id, info->product_id, info->release_number, info->interface_number,
@@ -95,8 +98,9 @@ std::vector<HidInterfaceInfo> HidapiTransport::Enumerate(uint16_t vendorId, uint
 std::unique_ptr<HidConnection> HidapiTransport::Open(const std::string& path) {
     std::string node = path.substr(0, path.rfind('#'));
     HidDevicePtr device(hid_open_path(node.c_str()));
-    if (!device)
+    if (!device) {
         return nullptr;
+    }
     return std::make_unique<HidapiConnection>(std::move(device));
 }
 

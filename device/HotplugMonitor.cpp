@@ -27,8 +27,9 @@ constexpr int kPollMs = 200;
 
 bool IsHex(std::string_view text) {
     for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
             return false;
+        }
     }
     return !text.empty();
 }
@@ -45,8 +46,9 @@ std::string HotplugNameFromSyspath(std::string_view syspath) {
     size_t start = 0;
     while (start <= syspath.size()) {
         size_t end = syspath.find('/', start);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = syspath.size();
+        }
         std::string_view part = syspath.substr(start, end - start);
         // The HID device: "BBBB:VVVV:PPPP.NNNN".
         if (part.size() == 19 && part[4] == ':' && part[9] == ':' && part[14] == '.' &&
@@ -83,8 +85,9 @@ std::string HotplugNameFromSyspath(std::string_view syspath) {
 std::unique_ptr<HotplugMonitor> HotplugMonitor::Create(Callback callback) {
     auto handles = std::make_unique<Handles>();
     handles->context.reset(udev_new());
-    if (!handles->context)
+    if (!handles->context) {
         return nullptr;
+    }
     handles->monitor.reset(udev_monitor_new_from_netlink(handles->context.get(), "udev"));
     if (!handles->monitor ||
         udev_monitor_filter_add_match_subsystem_devtype(handles->monitor.get(), "hidraw", nullptr) < 0 ||
@@ -102,31 +105,38 @@ HotplugMonitor::HotplugMonitor(std::unique_ptr<Handles> handles, Callback callba
 
 HotplugMonitor::~HotplugMonitor() {
     m_running = false;
-    if (m_watcher.joinable())
+    if (m_watcher.joinable()) {
         m_watcher.join();
+    }
 }
 
 void HotplugMonitor::Watch() {
     // The poll's timeout lets the destructor end the thread within kPollMs.
     pollfd watched{udev_monitor_get_fd(m_handles->monitor.get()), POLLIN, 0};
     while (m_running) {
-        if (poll(&watched, 1, kPollMs) <= 0 || !(watched.revents & POLLIN))
+        if (poll(&watched, 1, kPollMs) <= 0 || !(watched.revents & POLLIN)) {
             continue;
+        }
         UdevDevicePtr device(udev_monitor_receive_device(m_handles->monitor.get()));
-        if (!device)
+        if (!device) {
             continue;
+        }
         const char* action = udev_device_get_action(device.get());
         const char* syspath = udev_device_get_syspath(device.get());
-        if (!action || !syspath)
+        if (!action || !syspath) {
             continue;
+        }
         bool added = std::strcmp(action, "add") == 0;
-        if (!added && std::strcmp(action, "remove") != 0)
+        if (!added && std::strcmp(action, "remove") != 0) {
             continue;
+        }
         std::string name = HotplugNameFromSyspath(syspath);
-        if (name.empty())
+        if (name.empty()) {
             continue;
-        if (const char* node = udev_device_get_devnode(device.get()))
+        }
+        if (const char* node = udev_device_get_devnode(device.get())) {
             name = std::string(node) + "#" + name;
+        }
         try {
             m_callback(added ? DeviceChange::Arrival : DeviceChange::Removal, name);
         } catch (...) {

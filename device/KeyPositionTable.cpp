@@ -39,13 +39,15 @@ struct Tables {
 
 constexpr Tables BuildTables() {
     Tables tables;
-    for (auto& position : tables.positionOf)
+    for (auto& position : tables.positionOf) {
         position = -1;
+    }
     for (int column = 0; column < 21; ++column) {
         for (int row = 0; row < 6; ++row) {
             uint8_t code = kMatrix[column][row];
-            if (code == 0)
+            if (code == 0) {
                 continue;
+            }
             int position = 6 * column + row;
             tables.codeAt[position] = code;
             tables.positionOf[code] = static_cast<int16_t>(position);

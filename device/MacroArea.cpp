@@ -47,15 +47,17 @@ uint8_t StepValue(const store::MacroStep& step, const VirtualKeyConverter& toKey
 MacroArea BuildMacroArea(std::span<const MacroWithSteps> macros, const VirtualKeyConverter& toKeyCode) {
     MacroArea area;
     area.macroCount = static_cast<int>(macros.size());
-    for (const MacroWithSteps& macro : macros)
+    for (const MacroWithSteps& macro : macros) {
         area.stepCount += static_cast<int>(macro.steps.size());
+    }
 
     // Decide first, so the area is sized once: whole macros in order while they fit.
     size_t length = kMacroAreaHeaderSize;
     for (const MacroWithSteps& macro : macros) {
         const size_t stepBytes = kMacroStepSize * macro.steps.size();
-        if (area.sentMacroCount == kMaxMacros || length + stepBytes > kMacroAreaMaxSize)
+        if (area.sentMacroCount == kMaxMacros || length + stepBytes > kMacroAreaMaxSize) {
             break;
+        }
         length += stepBytes;
         ++area.sentMacroCount;
         area.sentStepCount += static_cast<int>(macro.steps.size());

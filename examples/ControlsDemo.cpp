@@ -76,11 +76,14 @@ constexpr unsigned char kTwoFrameGif[] = {
 bool WritePicture(const std::filesystem::path& file, int width, int height,
                   const std::function<Argb(int x, int y)>& color) {
     auto surface = Surface::Create(width, height);
-    if (!surface)
+    if (!surface) {
         return false;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             surface->Row(y)[x] = Premultiply(color(x, y));
+        }
+    }
     surface->MarkDirty();
     return surface->SavePng(file);
 }
@@ -96,8 +99,9 @@ bool WritePictures(const std::filesystem::path& images) {
     // A colour wheel: the hues round a ring, bare inside and outside it.
     ok &= WritePicture(images / "wheel.png", 150, 150, [](int x, int y) -> Argb {
         const double dx = x - 75 + 0.5, dy = y - 75 + 0.5, r = std::hypot(dx, dy);
-        if (r < 30 || r > 75)
+        if (r < 30 || r > 75) {
             return 0;
+        }
         const int hue = int(std::atan2(dy, dx) * 180 / M_PI + 360) % 360;
         return Opaque(MPalette::HslToColor(hue, 200, 100));
     });
@@ -126,17 +130,19 @@ bool WritePictures(const std::filesystem::path& images) {
     // Step icons, two frames each (normal, marked): key down, key up, mouse down, mouse up.
     const char* icons[] = {"icon_record_key_down.png", "icon_record_key_up.png", "icon_record_mouse_down.png",
                            "icon_record_mouse_up.png"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         ok &= WritePicture(images / "icon" / icons[i], 60, 30, [i](int x, int y) -> Argb {
             const bool marked = x >= 30;
             const int fx = x % 30;
             const bool arrow =
                 i % 2 == 0 ? (y >= 8 + std::abs(fx - 15) && y < 22) : (y <= 22 - std::abs(fx - 15) && y > 8);
             const bool mouse = i >= 2 && (fx < 4 || fx > 25);
-            if (arrow || mouse)
+            if (arrow || mouse) {
                 return marked ? 0xFF101010 : 0xFFFF3300;
+            }
             return 0;
         });
+    }
     ok &= WritePicture(images / "tabline.png", 2, 30, [](int, int) { return 0xFFFFFFFFu; });
     // A picture of keys.
     ok &= WritePicture(images / "keys.png", 200, 80, [](int x, int y) -> Argb {
@@ -169,8 +175,9 @@ public:
         veil->SetTransparent(40, 90, RGB(0x40, 0x50, 0x70));
 
         auto* tabs = static_cast<CTabCtrlEx*>(CreateControl(u"CTabCtrlEx", kTabs, {0, 0, 600, 40}));
-        for (const char16_t* text : {u"Panels", u"Values", u"Palettes", u"Pictures"})
+        for (const char16_t* text : {u"Panels", u"Values", u"Palettes", u"Pictures"}) {
             tabs->AddItem(text, tabs->GetItemCount());
+        }
         tabs->SetImage(u"tabline.png", 1);
         tabs->SetFontWidth(16);
         tabs->SetSelectItem(0);
@@ -181,10 +188,12 @@ public:
     }
 
     LRESULT OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM) override {
-        if (id == kSlider && code == NM_SCROLLED)
+        if (id == kSlider && code == NM_SCROLLED) {
             static_cast<MProgress*>(GetControl(kProgress))->SetProgress(int(wParam) * 5);
-        if (id == kTabs && code == NM_CLICKED)
+        }
+        if (id == kTabs && code == NM_CLICKED) {
             static_cast<CSliderPicture*>(GetControl(kWipe))->SetRun(1, SLIDER_MODE(1 + wParam % 3));
+        }
         return 0;
     }
     BOOL PreTranslateMessage(const MSG* msg) override {
@@ -205,20 +214,23 @@ private:
         macros->SetFontWidth(18);
         const char16_t* names[] = {u"Copy and paste", u"Build",     u"Screenshot",
                                    u"Greeting",       u"Volume up", u"Lock screen"};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             macros->AddString(names[i], i % 3, 100 + i);
+        }
         macros->SetCurSel(1);
 
         auto* steps =
             static_cast<CRecordList*>(page->CreateControl(u"CRecordList", kSteps, {230, 60, 440, 330}));
         for (const char* icon : {"icon_record_key_down.png", "icon_record_key_up.png",
-                                 "icon_record_mouse_down.png", "icon_record_mouse_up.png"})
+                                 "icon_record_mouse_down.png", "icon_record_mouse_up.png"}) {
             m_icons.AddImage(m_images / "icon" / icon, 0, 2);
+        }
         steps->SetImageList(&m_icons);
         steps->SetFontWidth(16);
         const char16_t* keys[] = {u"Ctrl", u"C", u"Ctrl", u"V", u"Left", u"Left"};
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
             steps->AddString(keys[i % 6], 2 + i % 4, 65, 10 + 5 * i);
+        }
         steps->SetCurSel(2);
 
         auto* scrolled = static_cast<MPanel*>(
@@ -314,8 +326,9 @@ int main(int argc, char** argv) {
         } else if (snapshot) {
             dialog.ShowWindow(SW_SHOW);
             MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessageW(&msg);
+            }
             status = HeadlessBackend::Active()->SavePng(dialog.GetSafeHwnd(), snapshot) ? 0 : 1;
         } else {
             std::printf("ready\n");

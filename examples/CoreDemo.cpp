@@ -34,9 +34,10 @@ public:
     BOOL DrawControl(Graphics& g, const CRect&) override {
         const Argb color = m_pressed ? 0xFF202830 : m_hover ? 0xFF5A8AC0 : m_color;
         g.FillRect(ToIntRect(m_rect), color);
-        if (!m_title.empty())
+        if (!m_title.empty()) {
             g.DrawText(m_title, ToIntRect(m_rect), Font(u"DejaVu Sans", 16), 0xFFFFFFFF,
                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
         return 1;
     }
     BOOL OnControlMouseMove(UINT, CPoint point) override {
@@ -56,8 +57,9 @@ public:
         const bool click = m_pressed && m_rect.Contains(point);
         m_pressed = false;
         UpdateControl(1);
-        if (click)
+        if (click) {
             SendMessageW(NM_CLICKED, 0, 0);
+        }
         return 1;
     }
 
@@ -80,10 +82,11 @@ public:
             std::make_unique<Swatch>(this, kCancel, CRect{340, 250, 460, 290}, u"Cancel", 0xFF505860));
     }
     LRESULT OnMessage(UINT id, UINT code, WPARAM, LPARAM) override {
-        if (code == NM_CLICKED && id == kOk)
+        if (code == NM_CLICKED && id == kOk) {
             DoOK();
-        else if (code == NM_CLICKED && id == kCancel)
+        } else if (code == NM_CLICKED && id == kCancel) {
             DoCancel();
+        }
         return 0;
     }
     BOOL PreTranslateMessage(const MSG* msg) override {
@@ -112,8 +115,9 @@ int main(int argc, char** argv) {
     if (snapshot) {
         dialog.ShowWindow(SW_SHOW);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&msg);
+        }
         const bool saved = HeadlessBackend::Active()->SavePng(dialog.GetSafeHwnd(), snapshot);
         return saved ? 0 : 1;
     }

@@ -98,19 +98,22 @@ public:
         Label(5, {20, 180, 120, 216}, u"Mode");
         auto* mode = static_cast<MComboBox*>(CreateControl(u"MComboBox", kMode, {120, 180, 320, 216}));
         for (const char16_t* text :
-             {u"Static", u"Breathing", u"Wave", u"Ripple", u"Reactive", u"Rainbow", u"Spectrum", u"Music"})
+             {u"Static", u"Breathing", u"Wave", u"Ripple", u"Reactive", u"Rainbow", u"Spectrum", u"Music"}) {
             mode->AddItem(text, mode->GetItemCount() + 1);
+        }
         for (auto set : {&MComboBox::SetNormalImage, &MComboBox::SetHoverImage, &MComboBox::SetDownImage,
-                         &MComboBox::SetDisableImage})
+                         &MComboBox::SetDisableImage}) {
             (mode->*set)(u"btn_combox.png");
+        }
         mode->SetFontWidth(15);
         mode->SetCurSel(0);
 
         Label(6, {20, 230, 120, 266}, u"Language");
         auto* language =
             static_cast<MComboBox*>(CreateControl(u"MComboBox2", kLanguage, {120, 230, 302, 266}));
-        for (const char16_t* text : {u"English", u"Français", u"ไทย"})
+        for (const char16_t* text : {u"English", u"Français", u"ไทย"}) {
             language->AddItem(text, language->GetItemCount() + 1);
+        }
         language->SetNormalImage(u"img_macro_combox.png");
         language->SetTextColor(0xFFFF3300);
         language->SetFontWidth(15);
@@ -126,8 +129,9 @@ public:
         colour->SetColor(0xFF40C060);
 
         auto* list = static_cast<MListBox*>(CreateControl(u"MListBox", kList, {340, 130, 640, 300}));
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= 12; ++i) {
             list->AddString(u"Macro " + base::ToUtf16(std::to_string(i)), i);
+        }
         list->SetFontWidth(15);
         list->EnableEdit(1);
         list->SetCurSel(1);
@@ -177,8 +181,9 @@ private:
         POINT at{};
         GetCursorPos(&at);
         MenuWnd menu(this);
-        if (!menu.Create(GetSafeHwnd(), at, kMenuMessage, u"img_menubkg.png", 4, 150, BACK_MODE_FRAME))
+        if (!menu.Create(GetSafeHwnd(), at, kMenuMessage, u"img_menubkg.png", 4, 150, BACK_MODE_FRAME)) {
             return;
+        }
         menu.AddMenu(u"Rename", 605);
         menu.AddMenu(u"Import Macro", 606);
         menu.AddMenu(u"Export Macro", 607);
@@ -195,8 +200,9 @@ int main(int argc, char** argv) {
     const char* snapshot = argc == 3 && std::strcmp(argv[1], "--snapshot") == 0 ? argv[2] : nullptr;
     // The skin is drawn at build time into the images folder beside the demo.
     const std::filesystem::path data = base::ExecutableDir();
-    if (!std::filesystem::exists(data / "images" / "btn_combox.png"))
+    if (!std::filesystem::exists(data / "images" / "btn_combox.png")) {
         std::fprintf(stderr, "no skin images beside the demo: controls draw their plain look\n");
+    }
     setenv("QUILLON_DATA_DIR", data.c_str(), 1);
     if (!InitPlatform(snapshot ? BackendKind::Headless : BackendKind::Automatic)) {
         std::fprintf(stderr, "no windowing backend could start\n");
@@ -211,8 +217,9 @@ int main(int argc, char** argv) {
     if (snapshot) {
         dialog.ShowWindow(SW_SHOW);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&msg);
+        }
         return HeadlessBackend::Active()->SavePng(dialog.GetSafeHwnd(), snapshot) ? 0 : 1;
     }
     Say("ready");

@@ -70,8 +70,9 @@ public:
         BuildKeyboard();
         BuildOptions();
         BuildSidePanel();
-        if (m_staged)
+        if (m_staged) {
             Stage();
+        }
     }
 
     LRESULT OnMessage(UINT id, UINT code, WPARAM, LPARAM) override {
@@ -219,8 +220,9 @@ private:
         auto* reset = static_cast<MButton2*>(
             side->CreateControl(1, this, u"MButton2", kReset, {880, 200, 980, 236}, u"Reset", 1, 1));
         for (auto setter : {&MButton2::SetNormalImage, &MButton2::SetHoverImage, &MButton2::SetDownImage,
-                            &MButton2::SetDisableImage})
+                            &MButton2::SetDisableImage}) {
             (reset->*setter)(u"btn_button.png");
+        }
         reset->SetFontWidth(15);
     }
 
@@ -239,8 +241,9 @@ private:
         // The frame checks what it meets; the four keys are checked besides.
         m_board->OnControlRButtonDown(MK_RBUTTON, {at(80).x - 25, at(82).y - 30});
         m_board->OnControlMouseMove(MK_RBUTTON, {at(79).x + 5, at(79).y + 10});
-        for (const UINT code : {26u, 4u, 22u, 7u})
+        for (const UINT code : {26u, 4u, 22u, 7u}) {
             m_board->SetKeyCheck(code, 1);
+        }
         m_board->UpdateControl(1);
     }
 
@@ -270,8 +273,9 @@ int main(int argc, char** argv) {
         }
     }
     // The skin lies beside the demo in the build tree.
-    if (!std::getenv("QUILLON_DATA_DIR"))
+    if (!std::getenv("QUILLON_DATA_DIR")) {
         setenv("QUILLON_DATA_DIR", base::ExecutableDir().c_str(), 1);
+    }
     if (!InitPlatform(snapshot ? BackendKind::Headless : BackendKind::Automatic)) {
         std::fprintf(stderr, "no windowing backend could start\n");
         return 1;
@@ -285,8 +289,9 @@ int main(int argc, char** argv) {
     if (snapshot) {
         dialog.ShowWindow(SW_SHOW);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&msg);
+        }
         return HeadlessBackend::Active()->SavePng(dialog.GetSafeHwnd(), snapshot) ? 0 : 1;
     }
     std::printf("ready\n");

@@ -10,10 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto key :
          {config::kVid, config::kPid, config::kVersion, config::kCopyright, std::u16string_view(u"2052")}) {
         auto text = ini.GetText(key);
-        if (text.size() > model::ConfigIni::kMaxTextLength)
+        if (text.size() > model::ConfigIni::kMaxTextLength) {
             __builtin_trap();
+        }
     }
-    for (auto key : {config::kMusicAmplitude, config::kKbImageX, config::kLanChinese, config::kLanThai})
+    for (auto key : {config::kMusicAmplitude, config::kKbImageX, config::kLanChinese, config::kLanThai}) {
         (void)ini.GetInt(key);
+    }
     return 0;
 }

@@ -10,8 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     music::WavReader reader;
-    if (!reader.Parse({data, size}))
+    if (!reader.Parse({data, size})) {
         return 0;
+    }
     const auto& samples = reader.GetAudio().samples;
     music::SpectrumAnalyser analyser;
     music::MemoryAudioSource source;

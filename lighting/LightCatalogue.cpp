@@ -40,21 +40,25 @@ const std::array<LightModeInfo, 13>& LightCatalogue() {
 }
 
 std::optional<LightModeInfo> FindLightMode(int mode) {
-    for (const LightModeInfo& info : kCatalogue)
-        if (info.mode == mode)
+    for (const LightModeInfo& info : kCatalogue) {
+        if (info.mode == mode) {
             return info;
+        }
+    }
     return std::nullopt;
 }
 
 std::optional<uint32_t> PresetColor(int controlId) {
-    if (controlId < kFirstPresetId || controlId > kLastPresetId)
+    if (controlId < kFirstPresetId || controlId > kLastPresetId) {
         return std::nullopt;
+    }
     return RgbToColorRef(kPresetRgb[size_t(controlId - kFirstPresetId)]);
 }
 
 bool SeedLightModes(store::ProfileStore& store) {
-    if (store.CountLightSettings() > 0)
+    if (store.CountLightSettings() > 0) {
         return false;
+    }
     std::vector<store::LightSetting> rows;
     for (const LightModeInfo& info : kCatalogue) {
         store::LightSetting row;
@@ -73,8 +77,9 @@ bool SeedLightModes(store::ProfileStore& store) {
         rows.push_back(row);
     }
     // All thirteen or none: a catalogue cut short would stay so, as rows are never added later.
-    if (!store.AddLightSettings(rows))
+    if (!store.AddLightSettings(rows)) {
         return false;
+    }
     store.SetCurrentLightMode(kFirstCurrentMode);
     return true;
 }

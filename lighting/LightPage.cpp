@@ -36,20 +36,24 @@ void LightPage::SetUpControls() {
         m_keyboard->SetKeyboardType(KEYBOARD_TYPE_LIGHT);
         m_keyboard->SetRGBMode(1);
     }
-    for (int id = kRedField; id <= kBlueField; ++id)
+    for (int id = kRedField; id <= kBlueField; ++id) {
         if (auto* field = dynamic_cast<MEdit*>(Control(id))) {
             field->SetNumberOnly(1);
             field->SetLimitText(3);
             field->SetEditBKColor(kFieldBackground);
         }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id)
+    }
+    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
         if (auto* button = dynamic_cast<CColorButton*>(Control(id))) {
             button->SetColor(*PresetColor(id));
             button->SetGroupName(kPresetGroup);
         }
-    for (int id = kDirectionLeft; id <= kDirectionDown; ++id)
-        if (auto* button = dynamic_cast<CCheckButton*>(Control(id)))
+    }
+    for (int id = kDirectionLeft; id <= kDirectionDown; ++id) {
+        if (auto* button = dynamic_cast<CCheckButton*>(Control(id))) {
             button->SetGroupName(kDirectionGroup);
+        }
+    }
 }
 
 long LightPage::OnControlMessage(unsigned id, unsigned code, uintptr_t wParam, intptr_t lParam) {
@@ -59,13 +63,15 @@ long LightPage::OnControlMessage(unsigned id, unsigned code, uintptr_t wParam, i
 // ---- LightPanelView ----------------------------------------------------------------------------
 
 void LightPage::ClearModes() {
-    if (auto* list = dynamic_cast<MComboBox*>(Control(kModeList)))
+    if (auto* list = dynamic_cast<MComboBox*>(Control(kModeList))) {
         list->DelAllItems();
+    }
 }
 
 void LightPage::AddMode(const std::u16string& text, int mode) {
-    if (auto* list = dynamic_cast<MComboBox*>(Control(kModeList)))
+    if (auto* list = dynamic_cast<MComboBox*>(Control(kModeList))) {
         list->AddItem(text, mode);
+    }
 }
 
 bool LightPage::SelectMode(int mode) {
@@ -75,24 +81,28 @@ bool LightPage::SelectMode(int mode) {
 
 std::optional<int> LightPage::GetSelectedMode() const {
     auto* list = dynamic_cast<MComboBox*>(Control(kModeList));
-    if (!list || list->GetCurSel() < 0)
+    if (!list || list->GetCurSel() < 0) {
         return std::nullopt;
+    }
     return int(list->GetCurData());
 }
 
 void LightPage::SetShown(int id, bool shown) {
-    if (MControl* control = Control(id))
+    if (MControl* control = Control(id)) {
         control->SetVisible(shown ? 1 : 0);
+    }
 }
 
 void LightPage::SetEnabled(int id, bool enabled) {
-    if (MControl* control = Control(id))
+    if (MControl* control = Control(id)) {
         control->SetEnabled(enabled ? 1 : 0);
+    }
 }
 
 void LightPage::SetSliderValue(int id, int value) {
-    if (auto* slider = dynamic_cast<MSlider*>(Control(id)))
+    if (auto* slider = dynamic_cast<MSlider*>(Control(id))) {
         slider->SetProgress(value);
+    }
 }
 
 int LightPage::GetSliderValue(int id) const {
@@ -101,8 +111,9 @@ int LightPage::GetSliderValue(int id) const {
 }
 
 void LightPage::SetChecked(int id, bool checked) {
-    if (auto* button = dynamic_cast<CCheckButton*>(Control(id)))
+    if (auto* button = dynamic_cast<CCheckButton*>(Control(id))) {
         button->SetCheck(checked ? 1 : 0);
+    }
 }
 
 bool LightPage::IsChecked(int id) const {
@@ -118,49 +129,58 @@ std::u16string LightPage::GetFieldText(int id) const {
 void LightPage::SetFieldText(int id, const std::u16string& text) {
     // The title goes into an open editor as well; the edit reports no change for it, so a
     // rewrite is never taken for a keystroke.
-    if (auto* field = dynamic_cast<MEdit*>(Control(id)))
+    if (auto* field = dynamic_cast<MEdit*>(Control(id))) {
         field->SetTitle(text);
+    }
 }
 
 void LightPage::Redraw(int id) {
-    if (MControl* control = Control(id))
+    if (MControl* control = Control(id)) {
         control->UpdateControl(1);
+    }
 }
 
 // ---- LightKeyboard -----------------------------------------------------------------------------
 
 void LightPage::EnableFrameSelect(bool on) {
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->EnableFrameSelect(on ? 1 : 0);
+    }
 }
 
 void LightPage::SetLightModeColor(bool colorful, uint32_t color) {
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->SetLightModeColor(colorful ? 1 : 0, color);
+    }
 }
 
 void LightPage::SetKeyColor(uint32_t keyCode, uint32_t color) {
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->SetKeyColor(keyCode, color);
+    }
 }
 
 void LightPage::SetAllSelectColor(uint32_t color) {
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->SetAllSelectColor(color);
+    }
 }
 
 std::vector<LightKey> LightPage::GetKeyItems() const {
     std::vector<LightKey> keys;
-    if (!m_keyboard)
+    if (!m_keyboard) {
         return keys;
-    for (const KEY_INFO* key : m_keyboard->GetKeyItems())
+    }
+    for (const KEY_INFO* key : m_keyboard->GetKeyItems()) {
         keys.push_back({key->keyCode, key->color});
+    }
     return keys;
 }
 
 void LightPage::Redraw() {
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->UpdateControl(1);
+    }
 }
 
 } // namespace lighting

@@ -17,18 +17,22 @@ namespace {
 // The colour group: the wheel, the three fields and the sixteen presets (the R, G, B labels are
 // shown and hidden with it but never disabled).
 void ShowColorGroup(LightPanelView& view, bool shown) {
-    for (int id = kColorWheel; id <= kBlueField; ++id)
+    for (int id = kColorWheel; id <= kBlueField; ++id) {
         view.SetShown(id, shown);
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id)
+    }
+    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
         view.SetShown(id, shown);
+    }
 }
 
 void EnableColorGroup(LightPanelView& view, bool enabled) {
     view.SetEnabled(kColorWheel, enabled);
-    for (int id = kRedField; id <= kBlueField; ++id)
+    for (int id = kRedField; id <= kBlueField; ++id) {
         view.SetEnabled(id, enabled);
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id)
+    }
+    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
         view.SetEnabled(id, enabled);
+    }
 }
 
 } // namespace
@@ -41,8 +45,9 @@ void LightPanel::RefreshLightModes() {
     SeedLightModes(m_store);
     std::vector<store::LightSetting> rows;
     m_store.ListLightSettings(rows);
-    for (const store::LightSetting& row : rows)
+    for (const store::LightSetting& row : rows) {
         m_view.AddMode(model::GetText(row.reserved), row.mode);
+    }
     // No current row (an outside edit): Custom.
     m_currentMode = m_store.GetCurrentLightMode();
     m_store.SetCurrentLightModeId(m_currentMode);
@@ -73,25 +78,29 @@ void LightPanel::ShowLightMode() {
         m_view.SetShown(kDirectionUp, upDown);
         m_view.SetShown(kDirectionDown, upDown);
         // The buttons show the stored direction, so a click on the lit one changes nothing.
-        for (int id = kDirectionLeft; id <= kDirectionDown; ++id)
+        for (int id = kDirectionLeft; id <= kDirectionDown; ++id) {
             m_view.SetChecked(id, id == layout.checkedDirection);
+        }
 
         m_view.SetShown(kColorfulLabel, layout.colorfulShown);
         m_view.SetShown(kColorfulBox, layout.colorfulShown);
-        if (layout.colorfulShown)
+        if (layout.colorfulShown) {
             m_view.SetChecked(kColorfulBox, layout.colorfulChecked);
+        }
 
         m_view.GetKeyboard().SetLightModeColor(layout.colorful, layout.color);
 
         ShowColorGroup(m_view, layout.colorGroupShown);
-        if (layout.colorGroupShown)
+        if (layout.colorGroupShown) {
             EnableColorGroup(m_view, layout.colorGroupEnabled);
+        }
 
         m_currentMode = mode;
-        if (layout.perKey)
+        if (layout.perKey) {
             ShowPerKeyColors();
-        else
+        } else {
             m_view.GetKeyboard().EnableFrameSelect(false);
+        }
     }
     RedrawParameters();
 }
@@ -102,56 +111,64 @@ void LightPanel::ShowPerKeyColors() {
     keyboard.SetLightModeColor(false, 0);
     std::vector<store::KeyColor> colors;
     m_store.ListKeyColors(m_currentMode, colors);
-    for (const store::KeyColor& color : colors)
+    for (const store::KeyColor& color : colors) {
         keyboard.SetKeyColor(uint32_t(color.key_code), uint32_t(color.key_rgb));
+    }
     keyboard.Redraw();
 }
 
 void LightPanel::RedrawParameters() {
     for (int id : {kBrightnessLabel, kBrightnessSlider, kSpeedLabel, kSpeedSlider, kDirectionLabel,
-                   kDirectionLeft, kDirectionRight, kDirectionUp, kDirectionDown})
+                   kDirectionLeft, kDirectionRight, kDirectionUp, kDirectionDown}) {
         m_view.Redraw(id);
+    }
 }
 
 bool LightPanel::OnControlMessage(int id, int code, intptr_t /*wParam*/, intptr_t lParam) {
     using namespace tessel;
     switch (id) {
     case kModeList:
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return false;
+        }
         OnModeChosen();
         return true;
     case kColorWheel:
-        if (code != NM_COLORPICKED)
+        if (code != NM_COLORPICKED) {
             return false;
+        }
         OnColorChosen(uint32_t(lParam) & 0xFFFFFF);
         return true;
     case kRedField:
     case kGreenField:
     case kBlueField:
-        if (code != NM_TEXTCHANGED)
+        if (code != NM_TEXTCHANGED) {
             return false;
+        }
         OnColorField(id);
         return true;
     case kColorfulBox:
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return false;
+        }
         OnColorful();
         return true;
     case kBrightnessSlider:
     case kSpeedSlider:
         // A drag step and a wheel step report a scroll, the release a click; each writes only
         // what changed.
-        if (code != NM_CLICKED && code != NM_SCROLLED)
+        if (code != NM_CLICKED && code != NM_SCROLLED) {
             return false;
+        }
         OnSlider(id);
         return true;
     case kDirectionLeft:
     case kDirectionRight:
     case kDirectionUp:
     case kDirectionDown:
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return false;
+        }
         OnDirection(id);
         return true;
     default:
@@ -230,8 +247,9 @@ void LightPanel::OnSlider(int id) {
     ChangeCurrent(
         [&](store::LightSetting& row) {
             int& field = id == kBrightnessSlider ? row.brightness : row.speed;
-            if (field == value)
+            if (field == value) {
                 return false;
+            }
             field = value;
             return true;
         },
@@ -262,10 +280,12 @@ void LightPanel::OnDirection(int id) {
 
 void LightPanel::ChangeCurrent(const std::function<bool(store::LightSetting&)>& change, DeviceTask task) {
     store::LightSetting row;
-    if (!m_store.GetLightSetting(m_currentMode, row))
+    if (!m_store.GetLightSetting(m_currentMode, row)) {
         return;
-    if (!change(row))
+    }
+    if (!change(row)) {
         return;
+    }
     // A failed write is not reported; the keyboard then gets what the store holds.
     m_store.UpdateLightSetting(m_currentMode, row);
     m_queueTask(task);

@@ -47,17 +47,21 @@ int DirectionOfButton(int controlId) {
 
 ColorFieldValue ReadColorField(std::u16string_view text) {
     size_t at = 0;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) {
         ++at;
+    }
     bool negative = false;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
         negative = text[at++] == u'-';
+    }
     // Saturates early: anything above 255 is clamped anyway.
     long long parsed = 0;
-    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
         parsed = std::min<long long>(parsed * 10 + (text[at] - u'0'), 1000000);
-    if (negative)
+    }
+    if (negative) {
         parsed = -parsed;
+    }
     ColorFieldValue value;
     value.value = int(parsed < 0 ? 0 : parsed > 255 ? 255 : parsed);
     value.rewrite = value.value != parsed;

@@ -31,8 +31,9 @@ MacroKeyCapture::Scope MacroKeyCapture::Begin(tessel::HWND grabFor, KeyHandler o
     tessel::SetKeyHook([onKey = std::move(onKey)](const tessel::KeyHookEvent& event) {
         return onKey(ToRecorderKey(event));
     });
-    if (!grabFor)
+    if (!grabFor) {
         return Scope::ActiveWindow;
+    }
     m_grabbed = tessel::GrabKeyboard(grabFor) != 0;
     if (!m_grabbed) {
         base::LogInfo("macro", "the keyboard grab was refused: keys are recorded while the window is active");
@@ -40,19 +41,22 @@ MacroKeyCapture::Scope MacroKeyCapture::Begin(tessel::HWND grabFor, KeyHandler o
     }
     tessel::SetKeyboardGrabEndedHandler([this, onGrabEnded = std::move(onGrabEnded)] {
         m_grabbed = false;
-        if (onGrabEnded)
+        if (onGrabEnded) {
             onGrabEnded();
+        }
     });
     return IsWaylandSession() ? Scope::ActiveWindow : Scope::Everywhere;
 }
 
 void MacroKeyCapture::End() {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     m_active = false;
     tessel::SetKeyboardGrabEndedHandler({});
-    if (m_grabbed)
+    if (m_grabbed) {
         tessel::GrabKeyboard(nullptr);
+    }
     m_grabbed = false;
     tessel::SetKeyHook({});
 }

@@ -36,8 +36,9 @@ constexpr NameOverride kOverrides[] = {
 RecordedKeyName NameRecordedKey(int virtualKey) {
     auto it = std::lower_bound(std::begin(kOverrides), std::end(kOverrides), virtualKey,
                                [](const NameOverride& entry, int code) { return entry.code < code; });
-    if (it != std::end(kOverrides) && it->code == virtualKey)
+    if (it != std::end(kOverrides) && it->code == virtualKey) {
         return {it->storedCode, it->name};
+    }
     return {virtualKey, model::VirtualKeyName(virtualKey)};
 }
 

@@ -63,8 +63,9 @@ const char* ReasonName(StopReason reason) {
 }
 
 void SetFieldText(MEdit* field, const std::u16string& text) {
-    if (!field)
+    if (!field) {
         return;
+    }
     field->SetEditText(text);
     field->SetTitle(text);
 }
@@ -78,9 +79,11 @@ MImageList* StepIcons() {
     if (!loaded) {
         loaded = true;
         for (const char16_t* name : {u"icon/icon_record_key_down.png", u"icon/icon_record_key_up.png",
-                                     u"icon/icon_record_mouse_down.png", u"icon/icon_record_mouse_up.png"})
-            if (auto path = ImageCache::ResolveImagePath(ImageCache::ImagesFolder(), name))
+                                     u"icon/icon_record_mouse_down.png", u"icon/icon_record_mouse_up.png"}) {
+            if (auto path = ImageCache::ResolveImagePath(ImageCache::ImagesFolder(), name)) {
                 icons.AddImage(*path, 0, 2);
+            }
+        }
     }
     return &icons;
 }
@@ -104,10 +107,12 @@ MacroPageHandler::MacroPageHandler(app::MainWindowHost& host, const ui::MacroPag
         m_delay->SetNumberOnly(1);
         m_delay->SetLimitText(3);
     }
-    if (m_key)
+    if (m_key) {
         m_key->EnableCharMessage(0);
-    if (m_steps)
+    }
+    if (m_steps) {
         m_steps->SetImageList(StepIcons());
+    }
     ApplyTexts();
     // Nothing to record into until a macro is selected.
     EnableStepControls(false);
@@ -139,17 +144,19 @@ LRESULT MacroPageHandler::OnControlMessage(UINT id, UINT code, WPARAM wParam, LP
         InsertStep();
         return 1;
     case 137:
-        if (code == NM_DBLCLICK)
+        if (code == NM_DBLCLICK) {
             EditStep();
+        }
         return 1;
     case 149:
         OnCommandType();
         return 1;
     case 151:
-        if (code == NM_EDITBEGIN)
+        if (code == NM_EDITBEGIN) {
             BeginKeyFieldCapture();
-        else if (code == NM_EDITEND)
+        } else if (code == NM_EDITEND) {
             m_fieldCapture.End();
+        }
         return 1;
     default:
         return 0;
@@ -166,16 +173,19 @@ void MacroPageHandler::OnEnter() {
 }
 
 void MacroPageHandler::ApplyTexts() {
-    if (m_record)
+    if (m_record) {
         m_record->SetTitle(model::GetText(IsRecording() ? kTextStop : kTextRecord));
-    if (m_hint && IsRecording())
+    }
+    if (m_hint && IsRecording()) {
         m_hint->SetTitle(model::GetText(kTextActiveWindowHint));
+    }
     ShowCapacityNotice();
 }
 
 void MacroPageHandler::OnPageRefresh(int refresh, LPARAM) {
-    if (refresh != int(app::PageRefresh::MacroList))
+    if (refresh != int(app::PageRefresh::MacroList)) {
         return;
+    }
     // The synchronisation read the store; what is being recorded is stored first and sent after.
     StopRecording(StopReason::Synchronisation);
     RefreshMacroList();
@@ -207,34 +217,40 @@ void MacroPageHandler::OnWindowHidden() {
 // ---- The lists ------------------------------------------------------------------------------
 
 int MacroPageHandler::SelectedMacroId() const {
-    if (!m_macros)
+    if (!m_macros) {
         return 0;
+    }
     const int selected = m_macros->GetCurSel();
-    if (selected < 0)
+    if (selected < 0) {
         return 0;
+    }
     const long data = m_macros->GetItemData(selected);
     return data > 0 ? int(data) : 0;
 }
 
 std::vector<RecordedStep> MacroPageHandler::ListedSteps() const {
     std::vector<RecordedStep> lines;
-    if (!m_steps)
+    if (!m_steps) {
         return lines;
-    for (const RecordItem* item : m_steps->GetRecordItems())
+    }
+    for (const RecordItem* item : m_steps->GetRecordItems()) {
         lines.push_back(RecordedStep{item->text, item->type, item->code, item->delay});
+    }
     return lines;
 }
 
 void MacroPageHandler::RefreshMacroList() {
-    if (!m_macros || !m_steps)
+    if (!m_macros || !m_steps) {
         return;
+    }
     m_macros->DeleteAllItems();
     m_steps->DeleteAllItems();
     EnableStepControls(false);
     std::vector<store::Macro> macros;
     m_host.GetStore().ListMacros(macros);
-    for (const store::Macro& macro : macros)
+    for (const store::Macro& macro : macros) {
         m_macros->AddString(macro.name, macro.link_count, macro.macro_id);
+    }
     if (!macros.empty()) {
         m_macros->SetCurSel(0);
         ShowMacroSteps(macros.front().macro_id);
@@ -243,38 +259,46 @@ void MacroPageHandler::RefreshMacroList() {
 }
 
 void MacroPageHandler::ShowMacroSteps(int macroId) {
-    if (!m_steps)
+    if (!m_steps) {
         return;
+    }
     m_steps->DeleteAllItems();
-    for (const RecordedStep& line : LoadMacroSteps(m_host.GetStore(), macroId))
+    for (const RecordedStep& line : LoadMacroSteps(m_host.GetStore(), macroId)) {
         m_steps->AddString(line.desc, line.type, line.value, line.delay);
+    }
     EnableStepControls(macroId > 0);
 }
 
 void MacroPageHandler::EnableStepControls(bool on) {
     for (MControl* control : {m_controls.record, m_controls.steps, m_controls.deleteStep,
                               m_controls.clearSteps, m_controls.insertStep, m_controls.settingsBackground,
-                              m_controls.delay, m_controls.command, m_controls.key, m_controls.mouse})
-        if (control)
+                              m_controls.delay, m_controls.command, m_controls.key, m_controls.mouse}) {
+        if (control) {
             control->SetEnabled(on ? 1 : 0);
+        }
+    }
 }
 
 void MacroPageHandler::CountMacroLinks() {
     store::ProfileStore& store = m_host.GetStore();
     const std::vector<std::pair<int, int>> counts = macro::CountMacroLinks(store, store.GetCurrentProfile());
-    if (!store.SetMacroLinkCounts(counts))
+    if (!store.SetMacroLinkCounts(counts)) {
         base::LogWarning("macro", "the link counts could not be stored");
-    if (!m_macros)
+    }
+    if (!m_macros) {
         return;
+    }
     m_macros->ResetLinkCount();
-    for (const auto& [id, count] : counts)
+    for (const auto& [id, count] : counts) {
         m_macros->SetLinkCount(id, count);
+    }
     m_macros->UpdateControl(1);
 }
 
 void MacroPageHandler::ShowCapacityNotice() {
-    if (!m_hint || IsRecording())
+    if (!m_hint || IsRecording()) {
         return;
+    }
     // The keyboard holds fewer macros and steps than the store; what does not fit stays here.
     std::vector<store::Macro> macros;
     m_host.GetStore().ListMacros(macros);
@@ -291,8 +315,9 @@ void MacroPageHandler::ShowCapacityNotice() {
         return;
     }
     std::u16string text = model::GetText(kTextKeyboardHoldsFewer);
-    if (const size_t at = text.find(u"%d"); at != std::u16string::npos)
+    if (const size_t at = text.find(u"%d"); at != std::u16string::npos) {
         text.replace(at, 2, base::ToUtf16(std::to_string(area.sentMacroCount)));
+    }
     m_hint->SetTitle(text);
     m_hint->SetVisible(1);
 }
@@ -318,16 +343,18 @@ void MacroPageHandler::SaveMacroSteps() {
 // ---- Recording ------------------------------------------------------------------------------
 
 void MacroPageHandler::ToggleMacroRecording() {
-    if (IsRecording())
+    if (IsRecording()) {
         StopRecording(StopReason::Button);
-    else
+    } else {
         StartRecording();
+    }
 }
 
 void MacroPageHandler::StartRecording() {
     const int id = SelectedMacroId();
-    if (id <= 0 || !m_steps)
+    if (id <= 0 || !m_steps) {
         return;
+    }
     if (!m_recorder.Start(FreeSpaceFor(m_host.GetStore(), id))) {
         m_host.ShowMessageBox(model::GetText(kTextNoSpace), model::GetText(kTextRecordCaption),
                               app::MessageBoxKind::Ok);
@@ -346,8 +373,9 @@ void MacroPageHandler::StartRecording() {
 }
 
 void MacroPageHandler::StopRecording(StopReason reason) {
-    if (!IsRecording())
+    if (!IsRecording()) {
         return;
+    }
     m_recorder.Stop();
     m_capture.End();
     FollowRecorder(); // the releases of keys still held
@@ -356,14 +384,16 @@ void MacroPageHandler::StopRecording(StopReason reason) {
     // The list was locked on the macro recorded into; it is still the selected one.
     const int id = m_recordingMacro;
     m_recordingMacro = 0;
-    if (id != SelectedMacroId())
+    if (id != SelectedMacroId()) {
         return;
+    }
     SaveMacroSteps();
 }
 
 void MacroPageHandler::SetRecording(bool on) {
-    if (m_record)
+    if (m_record) {
         m_record->SetTitle(model::GetText(on ? kTextStop : kTextRecord));
+    }
     if (m_hint) {
         m_hint->SetTitle(model::GetText(kTextActiveWindowHint));
         m_hint->SetVisible(on && m_scope == MacroKeyCapture::Scope::ActiveWindow ? 1 : 0);
@@ -371,46 +401,57 @@ void MacroPageHandler::SetRecording(bool on) {
     for (MControl* control :
          {m_controls.steps, m_controls.deleteStep, m_controls.clearSteps, m_controls.insertStep,
           m_controls.settingsBackground, m_controls.delay, m_controls.command, m_controls.key,
-          m_controls.mouse, m_controls.add, m_controls.macros})
-        if (control)
+          m_controls.mouse, m_controls.add, m_controls.macros}) {
+        if (control) {
             control->SetEnabled(on ? 0 : 1);
+        }
+    }
 }
 
 bool MacroPageHandler::OnRecordedKey(const RecorderKey& key) {
     const KeyOutcome outcome = m_recorder.OnKey(key);
-    if (outcome == KeyOutcome::NotRecording)
+    if (outcome == KeyOutcome::NotRecording) {
         return false;
+    }
     FollowRecorder();
-    if (outcome == KeyOutcome::SpaceUsedUp)
+    if (outcome == KeyOutcome::SpaceUsedUp) {
         StopRecording(StopReason::SpaceUsedUp);
+    }
     return true; // while recording, every key is the recorder's alone
 }
 
 void MacroPageHandler::FollowRecorder() {
-    if (!m_steps)
+    if (!m_steps) {
         return;
+    }
     const std::vector<RecordedStep>& recorded = m_recorder.GetSteps();
     const size_t shown = size_t(m_steps->GetItemCount());
-    if (shown > recorded.size())
+    if (shown > recorded.size()) {
         return;
-    if (shown > 0)
+    }
+    if (shown > 0) {
         m_steps->UpdateDelayTime(recorded[shown - 1].delay);
-    for (size_t i = shown; i < recorded.size(); ++i)
+    }
+    for (size_t i = shown; i < recorded.size(); ++i) {
         m_steps->AddString(recorded[i].desc, recorded[i].type, recorded[i].value, recorded[i].delay);
+    }
 }
 
 // ---- The macro list -------------------------------------------------------------------------
 
 void MacroPageHandler::AddMacro() {
-    if (!m_macros)
+    if (!m_macros) {
         return;
+    }
     std::vector<std::u16string> names;
-    for (int i = 0; i < m_macros->GetItemCount(); ++i)
+    for (int i = 0; i < m_macros->GetItemCount(); ++i) {
         names.push_back(m_macros->GetItemText(i));
+    }
     const std::u16string name = NewMacroName(names);
     const int id = m_host.GetStore().AddEmptyMacro(name);
-    if (id <= 0)
+    if (id <= 0) {
         return;
+    }
     const int index = m_macros->AddString(name, 0, id);
     m_macros->SetCurSel(index);
     ShowMacroSteps(id);
@@ -418,22 +459,26 @@ void MacroPageHandler::AddMacro() {
 }
 
 void MacroPageHandler::OnMacroListMessage(UINT code, WPARAM wParam) {
-    if (!m_macros)
+    if (!m_macros) {
         return;
+    }
     if (code == NM_PRESSED) {
         const int index = int(wParam);
-        if (index >= 0 && index < m_macros->GetItemCount() && m_macros->GetCurSel() != index)
+        if (index >= 0 && index < m_macros->GetItemCount() && m_macros->GetCurSel() != index) {
             m_macros->SetCurSel(index);
-        if (SelectedMacroId() > 0)
+        }
+        if (SelectedMacroId() > 0) {
             ShowMacroSteps(SelectedMacroId());
+        }
     } else if (code == NM_SELECTED) {
         const int index = int(wParam);
         if (index >= 0 && index < m_macros->GetItemCount() && m_macros->GetCurSel() != index) {
             m_macros->SetCurSel(index);
             ShowMacroSteps(SelectedMacroId());
         }
-        if (SelectedMacroId() > 0)
+        if (SelectedMacroId() > 0) {
             OpenMacroMenu();
+        }
     }
 }
 
@@ -442,8 +487,9 @@ void MacroPageHandler::OpenMacroMenu() {
     GetCursorPos(&cursor);
     MenuWnd menu;
     if (!menu.Create(m_host.GetOwnerWindow(), cursor, app::kMsgMacroMenu, u"img_menubkg.png", 30, 150,
-                     BACK_MODE_FRAME))
+                     BACK_MODE_FRAME)) {
         return;
+    }
     menu.AddMenu(model::GetText(kTextRename), kMenuRename);
     menu.AddMenu(model::GetText(kTextImport), kMenuImport);
     menu.AddMenu(model::GetText(kTextExport), kMenuExport);
@@ -454,22 +500,27 @@ void MacroPageHandler::OpenMacroMenu() {
 
 void MacroPageHandler::RenameMacro() {
     const int id = SelectedMacroId();
-    if (id <= 0 || !m_services.askName)
+    if (id <= 0 || !m_services.askName) {
         return;
+    }
     const int index = m_macros->GetCurSel();
     std::u16string name = m_macros->GetItemText(index);
-    if (!m_services.askName(m_host.GetOwnerWindow(), model::GetText(kTextMacroTitle), name) || name.empty())
+    if (!m_services.askName(m_host.GetOwnerWindow(), model::GetText(kTextMacroTitle), name) || name.empty()) {
         return;
-    if (m_host.GetStore().RenameMacro(id, name))
+    }
+    if (m_host.GetStore().RenameMacro(id, name)) {
         m_macros->ModifyItemString(index, name);
+    }
 }
 
 void MacroPageHandler::DeleteMacro() {
     const int id = SelectedMacroId();
-    if (id <= 0 || IsRecording())
+    if (id <= 0 || IsRecording()) {
         return;
-    if (!m_host.GetStore().DeleteMacro(id))
+    }
+    if (!m_host.GetStore().DeleteMacro(id)) {
         return;
+    }
     const int index = m_macros->GetCurSel();
     m_macros->DeleteItem(index);
     const int next = m_macros->GetItemCount() == 0 ? -1 : std::max(0, index - 1);
@@ -496,12 +547,14 @@ void MacroPageHandler::ImportMacro() {
     request.title = model::GetText(kTextImport);
     request.filters = {FileFilter{u"Macros (*.xml)", {u"*.xml"}}};
     std::u16string chosen;
-    if (!ShowFileDialog(request, chosen) || chosen.empty())
+    if (!ShowFileDialog(request, chosen) || chosen.empty()) {
         return;
+    }
     const std::filesystem::path path(base::ToUtf8(chosen));
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(path, error)) {
         return;
+    }
     const ImportResult result = ImportMacroFile(m_host.GetStore(), path);
     switch (result.outcome) {
     case ImportOutcome::Imported:
@@ -524,44 +577,50 @@ void MacroPageHandler::ImportMacro() {
 
 void MacroPageHandler::ExportMacro() {
     const int id = SelectedMacroId();
-    if (id <= 0)
+    if (id <= 0) {
         return;
+    }
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::ChooseFolder;
     request.owner = m_host.GetOwnerWindow();
     request.title = model::GetText(kTextExport);
     std::u16string folder;
-    if (!ShowFileDialog(request, folder) || folder.empty())
+    if (!ShowFileDialog(request, folder) || folder.empty()) {
         return;
+    }
     const std::u16string name = m_macros->GetItemText(m_macros->GetCurSel());
     if (ExportMacroFile(m_host.GetStore(), id, name, std::filesystem::path(base::ToUtf8(folder)),
                         m_services.clock.NowMs())
-            .empty())
+            .empty()) {
         m_host.ShowMessageBox(model::GetText(kTextExportFailed), model::GetText(kTextExport),
                               app::MessageBoxKind::Ok);
+    }
 }
 
 // ---- The step list and the step settings -----------------------------------------------------
 
 void MacroPageHandler::DeleteStep() {
     const int selected = m_steps ? m_steps->GetCurSel() : -1;
-    if (selected < 0)
+    if (selected < 0) {
         return;
+    }
     m_steps->DeleteItem(selected);
     m_steps->SetCurSel(selected - 1);
     SaveMacroSteps();
 }
 
 void MacroPageHandler::ClearSteps() {
-    if (!m_steps)
+    if (!m_steps) {
         return;
+    }
     m_steps->DeleteAllItems();
     SaveMacroSteps();
 }
 
 void MacroPageHandler::InsertStep() {
-    if (!m_steps || m_captured.name.empty() || m_captured.code == 0 || SelectedMacroId() <= 0)
+    if (!m_steps || m_captured.name.empty() || m_captured.code == 0 || SelectedMacroId() <= 0) {
         return;
+    }
     // A press and its release: both must fit in the space of all macros together.
     if (m_host.GetStore().CountAllMacroSteps() + 2 > kMaxStoredSteps) {
         m_host.ShowMessageBox(model::GetText(kTextNoSpace), model::GetText(kTextRecordCaption),
@@ -582,14 +641,17 @@ void MacroPageHandler::InsertStep() {
 
 void MacroPageHandler::EditStep() {
     const int selected = m_steps ? m_steps->GetCurSel() : -1;
-    if (selected < 0 || !m_services.editStep)
+    if (selected < 0 || !m_services.editStep) {
         return;
+    }
     RecordedStep line;
-    if (!m_steps->GetRecordInfo(selected, line.desc, line.type, line.value, line.delay))
+    if (!m_steps->GetRecordInfo(selected, line.desc, line.type, line.value, line.delay)) {
         return;
+    }
     RecordedStep edited = line;
-    if (!m_services.editStep(m_host.GetOwnerWindow(), edited) || edited.desc.empty())
+    if (!m_services.editStep(m_host.GetOwnerWindow(), edited) || edited.desc.empty()) {
         return;
+    }
     const bool last = selected + 1 == m_steps->GetItemCount();
     if (line.type == kStepKeyDown || line.type == kStepKeyUp) {
         // A new key keeps the step's direction: a release edited stays a release.
@@ -605,15 +667,18 @@ void MacroPageHandler::EditStep() {
 
 void MacroPageHandler::OnCommandType() {
     const bool keyboard = !m_command || m_command->GetCurSel() <= 0;
-    if (m_controls.key)
+    if (m_controls.key) {
         m_controls.key->SetVisible(keyboard ? 1 : 0);
-    if (m_controls.mouse)
+    }
+    if (m_controls.mouse) {
         m_controls.mouse->SetVisible(keyboard ? 0 : 1);
+    }
 }
 
 void MacroPageHandler::BeginKeyFieldCapture() {
-    if (IsRecording())
+    if (IsRecording()) {
         return;
+    }
     m_captured = {};
     SetKeyFieldText(u"");
     // The keys typed while the field is open name the key; none reaches the field or anything else.
@@ -629,8 +694,9 @@ void MacroPageHandler::BeginKeyFieldCapture() {
 
 void MacroPageHandler::SetKeyFieldText(const std::u16string& text) {
     SetFieldText(m_key, text);
-    if (m_key)
+    if (m_key) {
         m_key->UpdateControl(1);
+    }
 }
 
 } // namespace macro

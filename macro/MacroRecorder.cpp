@@ -25,18 +25,22 @@ constexpr int kKeypadEnter = 108;
 int NormaliseRecordedKey(const RecorderKey& key) {
     const int plain = key.down ? 0 : kKeyFlagUp;
     if (key.flags == plain) {
-        for (const KeypadKey& keypad : kKeypad)
-            if (keypad.scanCode == key.scanCode)
+        for (const KeypadKey& keypad : kKeypad) {
+            if (keypad.scanCode == key.scanCode) {
                 return keypad.code;
+            }
+        }
     }
-    if (key.flags == (plain | kKeyFlagExtended) && key.scanCode == kScanEnter)
+    if (key.flags == (plain | kKeyFlagExtended) && key.scanCode == kScanEnter) {
         return kKeypadEnter;
+    }
     return key.vkCode;
 }
 
 bool MacroRecorder::Start(int freeSpace) {
-    if (freeSpace < kMinFreeSpace)
+    if (freeSpace < kMinFreeSpace) {
         return false;
+    }
     m_freeSpace = freeSpace;
     m_steps.clear();
     // A key held at the last stop was released by that stop's steps; nothing carries over.
@@ -48,29 +52,35 @@ bool MacroRecorder::Start(int freeSpace) {
 }
 
 KeyOutcome MacroRecorder::OnKey(const RecorderKey& key) {
-    if (!m_recording)
+    if (!m_recording) {
         return KeyOutcome::NotRecording;
+    }
     const int normalised = NormaliseRecordedKey(key);
-    if (normalised == 0)
+    if (normalised == 0) {
         return KeyOutcome::Consumed;
+    }
     const RecordedKeyName named = NameRecordedKey(normalised);
     const int code = named.code;
     auto held = std::find(m_held.begin(), m_held.end(), code);
     if (key.down) {
-        if (held != m_held.end())
+        if (held != m_held.end()) {
             return KeyOutcome::Consumed; // auto-repeat: one press however long it is held
+        }
         // A press needs room for itself and for the release the stop will add.
-        if (int(m_steps.size() + m_held.size()) + 2 > m_freeSpace)
+        if (int(m_steps.size() + m_held.size()) + 2 > m_freeSpace) {
             return KeyOutcome::SpaceUsedUp;
+        }
         m_held.push_back(code);
         Append(kStepKeyDown, code, named.name);
     } else {
-        if (held != m_held.end())
+        if (held != m_held.end()) {
             m_held.erase(held);
+        }
         // A release of a key pressed before the recording began is recorded too; it only needs
         // its own room.
-        else if (int(m_steps.size() + m_held.size()) + 1 > m_freeSpace)
+        else if (int(m_steps.size() + m_held.size()) + 1 > m_freeSpace) {
             return KeyOutcome::SpaceUsedUp;
+        }
         Append(kStepKeyUp, code, named.name);
     }
     return IsFull() ? KeyOutcome::SpaceUsedUp : KeyOutcome::Recorded;
@@ -78,8 +88,9 @@ KeyOutcome MacroRecorder::OnKey(const RecorderKey& key) {
 
 std::vector<RecordedStep> MacroRecorder::Stop() {
     if (m_recording) {
-        for (int code : m_held)
+        for (int code : m_held) {
             Append(kStepKeyUp, code, NameRecordedKey(code).name);
+        }
         m_held.clear();
     }
     m_recording = false;

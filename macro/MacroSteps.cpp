@@ -13,8 +13,9 @@ namespace macro {
 int FreeSpaceFor(store::ProfileStore& store, int macroId) {
     const int all = store.CountAllMacroSteps();
     std::vector<store::MacroStep> own;
-    if (macroId > 0)
+    if (macroId > 0) {
         store.ListMacroSteps(macroId, own);
+    }
     return kMaxStoredSteps - std::max(0, all - int(own.size()));
 }
 
@@ -39,10 +40,12 @@ std::vector<store::MacroStep> ToStoredSteps(int macroId, const std::vector<Recor
 }
 
 SaveOutcome SaveMacroSteps(store::ProfileStore& store, int macroId, const std::vector<RecordedStep>& lines) {
-    if (macroId <= 0)
+    if (macroId <= 0) {
         return SaveOutcome::NoMacro;
-    if (!store.ReplaceMacroSteps(macroId, ToStoredSteps(macroId, lines)))
+    }
+    if (!store.ReplaceMacroSteps(macroId, ToStoredSteps(macroId, lines))) {
         return SaveOutcome::Failed;
+    }
     return lines.empty() ? SaveOutcome::Emptied : SaveOutcome::Saved;
 }
 
@@ -51,8 +54,9 @@ std::vector<RecordedStep> LoadMacroSteps(store::ProfileStore& store, int macroId
     store.ListMacroSteps(macroId, steps);
     std::vector<RecordedStep> lines;
     lines.reserve(steps.size());
-    for (const store::MacroStep& step : steps)
+    for (const store::MacroStep& step : steps) {
         lines.push_back(RecordedStep{step.desc, step.type, step.value, step.delay_time});
+    }
     return lines;
 }
 
@@ -60,17 +64,20 @@ std::u16string NewMacroName(const std::vector<std::u16string>& names) {
     std::set<int> used;
     const std::u16string prefix = u"Macro ";
     for (const std::u16string& name : names) {
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
             continue;
+        }
         const std::u16string digits = name.substr(prefix.size());
         if (!std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }) ||
-            digits.size() > 9 || (digits.size() > 1 && digits[0] == u'0'))
+            digits.size() > 9 || (digits.size() > 1 && digits[0] == u'0')) {
             continue;
+        }
         used.insert(base::ParseLeadingInt(digits));
     }
     int number = 0;
-    while (used.count(number))
+    while (used.count(number)) {
         ++number;
+    }
     return prefix + base::ToUtf16(std::to_string(number));
 }
 
@@ -78,9 +85,11 @@ std::vector<std::pair<int, int>> CountMacroLinks(store::ProfileStore& store, int
     std::vector<store::KeyAssignment> keys;
     store.ListProfileKeyAssignments(profile, keys);
     std::map<int, int> counts;
-    for (const store::KeyAssignment& key : keys)
-        if (key.macro_type == model::kFunctionMacro)
+    for (const store::KeyAssignment& key : keys) {
+        if (key.macro_type == model::kFunctionMacro) {
             ++counts[key.macro_value];
+        }
+    }
     return {counts.begin(), counts.end()};
 }
 

@@ -49,8 +49,9 @@ MEdit* Field(MDialog& dialog, UINT id, const CRect& rect, int limit) {
         // The frame is the field's state picture: a strip image would be drawn as an icon, over
         // the text.
         for (const auto set :
-             {&MEdit::SetNormalImage, &MEdit::SetHoverImage, &MEdit::SetDownImage, &MEdit::SetDisableImage})
+             {&MEdit::SetNormalImage, &MEdit::SetHoverImage, &MEdit::SetDownImage, &MEdit::SetDisableImage}) {
             (field->*set)(u"img_macro_edit.png");
+        }
         field->SetTextColor(0xFF38E3ED);
         field->SetAlignment(1, 4);
         field->SetLimitText(limit);
@@ -84,12 +85,15 @@ void RecordEditDlg::InitUI(const CRect& client) {
     const std::u16string delayText = model::GetText(253);
     MControlFont* keyLabel = Label(*this, 33, CRect{25, 60, 135, 107}, keyText);
     int labelWidth = 110;
-    if (keyLabel)
-        for (const std::u16string* text : {&keyText, &delayText})
+    if (keyLabel) {
+        for (const std::u16string* text : {&keyText, &delayText}) {
             labelWidth = std::max(labelWidth, Graphics::Measure(*text, keyLabel->GetGDIFont()).width + 2);
+        }
+    }
     const int fieldLeft = 25 + labelWidth;
-    if (keyLabel)
+    if (keyLabel) {
         keyLabel->SetRect(CRect{25, 60, fieldLeft, 107});
+    }
     m_key = Field(*this, kKeyField, CRect{fieldLeft, 60, w - 25, 107}, 10);
     if (m_key) {
         m_key->EnableCharMessage(0); // the field names the key typed; it takes no text
@@ -112,8 +116,9 @@ void RecordEditDlg::InitUI(const CRect& client) {
 
 void RecordEditDlg::Save() {
     m_capture.End();
-    if (m_delay)
+    if (m_delay) {
         m_step.delay = base::ParseLeadingInt(m_delay->GetEditText());
+    }
     DoOK();
 }
 
@@ -136,8 +141,9 @@ LRESULT RecordEditDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
         m_capture.End();
         return 1;
     }
-    if (code != NM_CLICKED)
+    if (code != NM_CLICKED) {
         return 0;
+    }
     if (id == kClose) {
         m_capture.End();
         DoCancel();
@@ -163,14 +169,17 @@ bool ShowRecordEditDlg(HWND owner, RecordedStep& step) {
     dialog.SetTitleText(model::GetText(251));
     dialog.SetStep(step);
     if (!dialog.Create(owner, u"RecordEditDlg", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                       RECT{0, 0, RecordEditDlg::kWidth, RecordEditDlg::kHeight}))
+                       RECT{0, 0, RecordEditDlg::kWidth, RecordEditDlg::kHeight})) {
         return false;
+    }
     dialog.CenterWindow();
     const UINT result = dialog.ShowModal(SW_SHOWNORMAL);
-    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd()))
+    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd())) {
         dialog.DestroyWindow();
-    if (result != IDOK)
+    }
+    if (result != IDOK) {
         return false;
+    }
     step = dialog.GetStep();
     return true;
 }

@@ -27,12 +27,15 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 std::u16string Decode(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE"))
+    if (bytes.starts_with("\xFF\xFE")) {
         return DecodeUtf16(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF"))
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
         return DecodeUtf16(bytes.substr(2), true);
-    if (bytes.starts_with("\xEF\xBB\xBF"))
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
+    }
     return base::ToUtf16(bytes);
 }
 
@@ -40,8 +43,9 @@ std::u16string Decode(std::string_view bytes) {
 
 ConfigIni ConfigIni::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         return {};
+    }
     std::string bytes(kMaxFileBytes, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
@@ -64,22 +68,26 @@ ConfigIni ConfigIni::FromBytes(std::string_view bytes) {
         rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
 
         std::u16string_view content = base::TrimLeftBlanks(line);
-        if (content.empty() || content.front() == u';' || content.front() == u'#')
+        if (content.empty() || content.front() == u';' || content.front() == u'#') {
             continue;
+        }
         if (content.front() == u'[') {
             size_t close = content.find(u']');
             inSection = close != std::u16string_view::npos;
-            if (inSection)
+            if (inSection) {
                 section = std::u16string(content.substr(1, close - 1));
+            }
             continue;
         }
         size_t equals = content.find(u'=');
-        if (!inSection || equals == std::u16string_view::npos)
+        if (!inSection || equals == std::u16string_view::npos) {
             continue;
+        }
         // The key keeps its trailing blanks: "VID " and "VID" are different keys.
         std::u16string_view value = base::TrimBlanks(content.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
             value = value.substr(1, value.size() - 2);
+        }
         ini.m_entries.push_back({section, std::u16string(content.substr(0, equals)), std::u16string(value)});
     }
     return ini;
@@ -88,20 +96,23 @@ ConfigIni ConfigIni::FromBytes(std::string_view bytes) {
 const ConfigIni::Entry* ConfigIni::Find(std::u16string_view section, std::u16string_view key) const {
     // The first occurrence wins, as with the system's own reader of such files.
     for (const Entry& entry : m_entries) {
-        if (entry.section == section && entry.key == key)
+        if (entry.section == section && entry.key == key) {
             return &entry;
+        }
     }
     return nullptr;
 }
 
 std::u16string ConfigIni::GetText(std::u16string_view section, std::u16string_view key) const {
     const Entry* entry = Find(section, key);
-    if (!entry)
+    if (!entry) {
         return {};
+    }
     std::u16string value = entry->value.substr(0, kMaxTextLength);
     // Never leave half of a surrogate pair at the cut.
-    if (value.size() == kMaxTextLength && value.back() >= 0xD800 && value.back() <= 0xDBFF)
+    if (value.size() == kMaxTextLength && value.back() >= 0xD800 && value.back() <= 0xDBFF) {
         value.pop_back();
+    }
     return value;
 }
 

@@ -74,8 +74,9 @@ const FixedEntry kShortcutEntries[] = {
 bool EncodeFixed(std::span<const FixedEntry> entries, int value, std::span<uint8_t, 3> entry) {
     auto it = std::find_if(entries.begin(), entries.end(),
                            [value](const FixedEntry& fixed) { return fixed.value == value; });
-    if (it == entries.end())
+    if (it == entries.end()) {
         return false;
+    }
     Write(entry, it->b0, it->b1, it->b2);
     return true;
 }
@@ -113,17 +114,19 @@ bool EncodeKeyEntry(const KeyFunction& function, std::span<uint8_t, 3> entry, st
         Write(entry, kEntryKey, 0, 0);
         return true;
     case kFunctionKeyboard:
-        if (function.macro_value2 != 0)
+        if (function.macro_value2 != 0) {
             Write(entry, kEntryKey, ModifierBit(function.macro_value2), value);
-        else if (value >= 224 && value <= 231)
+        } else if (value >= 224 && value <= 231) {
             Write(entry, kEntryKey, 0, ModifierBit(value)); // a modifier alone goes as its bit
-        else
+        } else {
             Write(entry, kEntryKey, 0, value);
+        }
         return true;
     case kFunctionMacro: {
         auto it = std::find(macroIds.begin(), macroIds.end(), value);
-        if (it == macroIds.end())
+        if (it == macroIds.end()) {
             return false;
+        }
         Write(entry, kEntryMacro, static_cast<int>(it - macroIds.begin()), 0x01);
         return true;
     }
@@ -147,8 +150,9 @@ bool EncodeKeyEntry(const KeyFunction& function, std::span<uint8_t, 3> entry, st
 }
 
 int ModifierBit(int keyCode) {
-    if (keyCode >= 224 && keyCode <= 231)
+    if (keyCode >= 224 && keyCode <= 231) {
         return 1 << (keyCode - 224);
+    }
     return keyCode;
 }
 
@@ -171,10 +175,12 @@ KeyName KeyNameFromVirtualKey(int virtualKey) {
 }
 
 std::u16string CombinationText(std::u16string_view modifierName, std::u16string_view keyName) {
-    if (keyName.empty())
+    if (keyName.empty()) {
         return std::u16string(modifierName);
-    if (modifierName.empty())
+    }
+    if (modifierName.empty()) {
         return std::u16string(keyName);
+    }
     std::u16string text(modifierName);
     text += u" + ";
     text += keyName;

@@ -61,8 +61,9 @@ std::span<const KeyEntry> KeyLayout() {
 
 const KeyEntry* FindKey(uint32_t code) {
     for (const KeyEntry& entry : kLayout) {
-        if (entry.code == code)
+        if (entry.code == code) {
             return &entry;
+        }
     }
     return nullptr;
 }

@@ -27,13 +27,15 @@ const texts::LanguageTexts& TextsFor(int languageId) {
 // The entry of the id in its range's table, or null.
 const texts::TextEntry* FindEntry(const texts::LanguageTexts& language, int id) {
     int range = texts::RangeOf(id);
-    if (range < 0)
+    if (range < 0) {
         return nullptr;
+    }
     auto table = language.ranges[range];
     auto it = std::lower_bound(table.begin(), table.end(), id,
                                [](const texts::TextEntry& entry, int value) { return entry.id < value; });
-    if (it == table.end() || it->id != id)
+    if (it == table.end() || it->id != id) {
         return nullptr;
+    }
     return &*it;
 }
 

@@ -23,9 +23,11 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
 }
 
 bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
-    for (size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (StartsWithIgnoringCase(text.substr(i), part))
+    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+        if (StartsWithIgnoringCase(text.substr(i), part)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -41,11 +43,14 @@ bool IsAsciiDigit(char16_t c) {
 // ("localhost:8080/x") is not a scheme.
 bool HasScheme(std::u16string_view address) {
     size_t colon = address.find(u':');
-    if (colon == std::u16string_view::npos || colon == 0 || !IsAsciiLetter(address[0]))
+    if (colon == std::u16string_view::npos || colon == 0 || !IsAsciiLetter(address[0])) {
         return false;
-    for (char16_t c : address.substr(0, colon))
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.')
+    }
+    for (char16_t c : address.substr(0, colon)) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.') {
             return false;
+        }
+    }
     std::u16string_view rest = address.substr(colon + 1);
     std::u16string_view port = rest.substr(0, rest.find_first_of(u"/?#"));
     bool isPort = !port.empty() && std::all_of(port.begin(), port.end(), IsAsciiDigit);
@@ -55,11 +60,13 @@ bool HasScheme(std::u16string_view address) {
 // Whether a bare address names this computer or a numeric address (a router at 192.168.1.1,
 // a local server at localhost:8080). Such hosts have no "www." name and rarely a certificate.
 bool IsLocalOrNumericHost(std::u16string_view address) {
-    if (address.front() == u'[') // an IPv6 literal
+    if (address.front() == u'[') { // an IPv6 literal
         return true;
+    }
     std::u16string_view host = address.substr(0, address.find_first_of(u":/?#"));
-    if (host.size() == 9 && StartsWithIgnoringCase(host, u"localhost"))
+    if (host.size() == 9 && StartsWithIgnoringCase(host, u"localhost")) {
         return true;
+    }
     bool numeric = !host.empty() && std::all_of(host.begin(), host.end(),
                                                 [](char16_t c) { return IsAsciiDigit(c) || c == u'.'; });
     return numeric && std::count(host.begin(), host.end(), u'.') == 3;
@@ -68,14 +75,17 @@ bool IsLocalOrNumericHost(std::u16string_view address) {
 } // namespace
 
 std::optional<int> ResolveReportedOtherDataId(int reportedId, std::span<const int> assignedIds) {
-    if (reportedId < 0 || reportedId > 255)
+    if (reportedId < 0 || reportedId > 255) {
         return std::nullopt;
+    }
     std::optional<int> found;
     for (int id : assignedIds) {
-        if (id <= 0 || (id & 0xFF) != reportedId || found == id)
+        if (id <= 0 || (id & 0xFF) != reportedId || found == id) {
             continue;
-        if (found)
+        }
+        if (found) {
             return std::nullopt; // two functions share the byte: we cannot tell which was pressed
+        }
         found = id;
     }
     return found;
@@ -83,21 +93,27 @@ std::optional<int> ResolveReportedOtherDataId(int reportedId, std::span<const in
 
 std::u16string WebsiteUri(std::u16string_view typed) {
     std::u16string_view address = base::TrimSpaces(typed);
-    if (address.empty() || address.front() == u'-')
+    if (address.empty() || address.front() == u'-') {
         return {};
+    }
     bool hasControl = std::any_of(address.begin(), address.end(),
                                   [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
-    if (hasControl)
+    if (hasControl) {
         return {};
-    if (StartsWithIgnoringCase(address, u"http://") || StartsWithIgnoringCase(address, u"https://"))
+    }
+    if (StartsWithIgnoringCase(address, u"http://") || StartsWithIgnoringCase(address, u"https://")) {
         return std::u16string(address);
-    if (HasScheme(address))
+    }
+    if (HasScheme(address)) {
         return {};
-    if (IsLocalOrNumericHost(address))
+    }
+    if (IsLocalOrNumericHost(address)) {
         return u"http://" + std::u16string(address);
+    }
     std::u16string uri = u"https://";
-    if (!ContainsIgnoringCase(address, u"www."))
+    if (!ContainsIgnoringCase(address, u"www.")) {
         uri += u"www.";
+    }
     uri += address;
     return uri;
 }
@@ -112,17 +128,19 @@ bool RunOtherData(int reportedId, OtherDataSource& source, platform::DesktopServ
         return false;
     }
     std::optional<OtherData> row = source.GetOtherData(*id);
-    if (!row)
+    if (!row) {
         return false;
+    }
     switch (row->type) {
     case kFunctionProgram:
         return services.StartProgram(row->param);
     case kFunctionWebsite: {
         std::u16string uri = WebsiteUri(row->macro_desc);
         if (uri.empty()) {
-            if (!row->macro_desc.empty())
+            if (!row->macro_desc.empty()) {
                 // Escaped: a stored address with a line break could forge log lines.
                 base::LogWarning(kLogArea, "not opening the address " + base::EscapeForLog(row->macro_desc));
+            }
             return false;
         }
         return services.OpenAddress(uri);
@@ -135,11 +153,13 @@ bool RunOtherData(int reportedId, OtherDataSource& source, platform::DesktopServ
 }
 
 bool SendTextToForeground(std::u16string_view text, platform::DesktopServices& services, base::Clock& clock) {
-    if (text.empty())
+    if (text.empty()) {
         return false;
+    }
     // Without the clipboard the keystroke would paste whatever the user copied last.
-    if (!services.SetClipboardText(text))
+    if (!services.SetClipboardText(text)) {
         return false;
+    }
     services.SendKey(kVirtualKeyCtrl, platform::KeyAction::Press);
     services.SendKey(kVirtualKeyV, platform::KeyAction::Press);
     clock.SleepMs(kPasteHoldMs);

@@ -86,43 +86,54 @@ const VirtualKeyInfo kKeys[] = {
 const VirtualKeyInfo* FindKey(int virtualKey) {
     auto it = std::lower_bound(std::begin(kKeys), std::end(kKeys), virtualKey,
                                [](const VirtualKeyInfo& info, int value) { return info.virtualKey < value; });
-    if (it == std::end(kKeys) || it->virtualKey != virtualKey)
+    if (it == std::end(kKeys) || it->virtualKey != virtualKey) {
         return nullptr;
+    }
     return &*it;
 }
 
 } // namespace
 
 int VirtualKeyToKeyCode(int virtualKey) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
         return virtualKey - 61;
-    if (virtualKey >= '1' && virtualKey <= '9')
+    }
+    if (virtualKey >= '1' && virtualKey <= '9') {
         return virtualKey - 19;
-    if (virtualKey == '0')
+    }
+    if (virtualKey == '0') {
         return 39;
-    if (virtualKey >= 112 && virtualKey <= 123) // F1 to F12
+    }
+    if (virtualKey >= 112 && virtualKey <= 123) { // F1 to F12
         return virtualKey - 54;
-    if (virtualKey >= 124 && virtualKey <= 135) // F13 to F24
+    }
+    if (virtualKey >= 124 && virtualKey <= 135) { // F13 to F24
         return virtualKey - 20;
-    if (virtualKey >= 97 && virtualKey <= 105) // keypad 1 to 9
+    }
+    if (virtualKey >= 97 && virtualKey <= 105) { // keypad 1 to 9
         return virtualKey - 8;
-    if (virtualKey == 96) // keypad 0
+    }
+    if (virtualKey == 96) { // keypad 0
         return 98;
+    }
     const VirtualKeyInfo* info = FindKey(virtualKey);
     return info ? info->keyCode : 0;
 }
 
 std::u16string VirtualKeyName(int virtualKey) {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
         return std::u16string(1, static_cast<char16_t>(virtualKey));
+    }
     if (virtualKey >= 112 && virtualKey <= 135) {
         std::u16string name = u"F";
-        for (char c : std::to_string(virtualKey - 111))
+        for (char c : std::to_string(virtualKey - 111)) {
             name += static_cast<char16_t>(c);
+        }
         return name;
     }
-    if (virtualKey >= 96 && virtualKey <= 105)
+    if (virtualKey >= 96 && virtualKey <= 105) {
         return std::u16string(u"Num ") + static_cast<char16_t>(u'0' + virtualKey - 96);
+    }
     const VirtualKeyInfo* info = FindKey(virtualKey);
     return info ? info->name : u"";
 }

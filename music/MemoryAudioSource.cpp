@@ -24,12 +24,14 @@ void MemoryAudioSource::TakePackets(const PacketSink& sink) {
     std::deque<std::vector<float>> packets;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_capturing)
+        if (!m_capturing) {
             return;
+        }
         packets.swap(m_packets);
     }
-    for (const auto& packet : packets)
+    for (const auto& packet : packets) {
         sink(packet, static_cast<uint32_t>(packet.size() / 2));
+    }
 }
 
 bool MemoryAudioSource::IsCapturing() const {

@@ -39,19 +39,23 @@ void DrawColorWheel(MusicPicture& picture, int c, float huePhase) {
     // The angle of each pixel around the centre never changes; only the phase turns the wheel.
     static const auto angles = [] {
         std::array<int16_t, MusicPicture::Width * MusicPicture::Height> table{};
-        for (int row = 0; row < MusicPicture::Height; ++row)
-            for (int x = 0; x < MusicPicture::Width; ++x)
+        for (int row = 0; row < MusicPicture::Height; ++row) {
+            for (int x = 0; x < MusicPicture::Width; ++x) {
                 table[row * MusicPicture::Width + x] = static_cast<int16_t>(
                     static_cast<int>(std::atan2(row - 32.0, x - 128.0) * 57.295827908797776 + 180.0) % 360);
+            }
+        }
         return table;
     }();
     // The pixel's hue is int(angle + phase) modulo 360: one colour per angle, looked up.
     std::array<uint32_t, 360> colours;
-    for (int angle = 0; angle < 360; ++angle)
+    for (int angle = 0; angle < 360; ++angle) {
         colours[angle] =
             ColorRefToArgb(HueToColorRef(static_cast<int>(static_cast<float>(angle) + huePhase), 255, c));
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
+    }
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
         picture.pixels[i] = colours[angles[i]];
+    }
 }
 
 void DrawWave(MusicPicture& picture, int c, float huePhase) {
@@ -63,8 +67,9 @@ void DrawWave(MusicPicture& picture, int c, float huePhase) {
         };
         const uint32_t pixel = MakeArgb(channel(std::sin(a)), channel(std::sin(a - 2.0933335)),
                                         channel(std::sin(a + 2.0933335)));
-        for (int row = 0; row < MusicPicture::Height; ++row)
+        for (int row = 0; row < MusicPicture::Height; ++row) {
             picture.At(row, x) = pixel;
+        }
     }
 }
 

@@ -18,12 +18,14 @@ MusicKeyColors MusicKeyGrid::Sample(const MusicPicture& picture) {
     for (int r = 0; r < Rows; ++r) {
         for (int k = 0; k < Columns; ++k) {
             const uint8_t key = s_keys[r][k];
-            if (key == Empty)
+            if (key == Empty) {
                 continue;
+            }
             const uint32_t colorRef = ArgbToColorRef(picture.At(PictureRow(r), PictureColumn(k)));
             result.keys.push_back({key, colorRef});
-            if (colorRef > 1)
+            if (colorRef > 1) {
                 result.anyAboveOne = true;
+            }
         }
     }
     return result;

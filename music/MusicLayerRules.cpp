@@ -34,9 +34,11 @@ constexpr std::array<ColorModeChoice, 10> kBackgroundModes{{
 
 template <size_t N>
 int KnownOrFirst(const std::array<ColorModeChoice, N>& choices, int mode) {
-    for (const ColorModeChoice& choice : choices)
-        if (choice.mode == mode)
+    for (const ColorModeChoice& choice : choices) {
+        if (choice.mode == mode) {
             return mode;
+        }
+    }
     return choices.front().mode;
 }
 

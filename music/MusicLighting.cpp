@@ -23,12 +23,14 @@ void MusicLighting::RestartMusic() {
     m_visualizer.SetEnabled(false);
     if (m_store.CountMusicLayers(1) <= 0) {
         const int id = m_store.AddMusicLayer(1, kDefaultLayerName);
-        if (id != 0)
+        if (id != 0) {
             m_store.SetCurrentMusicLayerId(id);
+        }
     }
     store::MusicLayer layer;
-    if (!m_store.GetMusicLayer(m_store.GetCurrentMusicLayerId(), layer))
+    if (!m_store.GetMusicLayer(m_store.GetCurrentMusicLayerId(), layer)) {
         return; // the analyser keeps its starting values
+    }
     m_visualizer.SetDeviceIndex(0);
     m_visualizer.RestartCapture();
     ApplyLayer(m_visualizer, SanitizeLayer(layer, m_amplitudeMaximum));
@@ -40,18 +42,21 @@ device::MusicFrame MusicLighting::NextFrame() {
     frame.colors.reserve(sampled.keys.size());
     for (const MusicKeyColor& key : sampled.keys) {
         // Grid cells of keys this layout does not have are neither sent nor drawn.
-        if (!model::FindKey(key.keyCode))
+        if (!model::FindKey(key.keyCode)) {
             continue;
+        }
         frame.colors.push_back({key.keyCode, key.colorRef});
-        if (key.colorRef > 1)
+        if (key.colorRef > 1) {
             frame.anyColorAboveOne = true;
+        }
     }
     {
         std::lock_guard lock(m_mutex);
         m_latest = frame.colors;
     }
-    if (!m_announced.exchange(true) && m_announce)
+    if (!m_announced.exchange(true) && m_announce) {
         m_announce();
+    }
     return frame;
 }
 

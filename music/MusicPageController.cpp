@@ -18,8 +18,9 @@ template <size_t N>
 void Fill(MusicPageView& view, int listId, const std::array<ColorModeChoice, N>& choices) {
     const std::optional<int> selected = view.GetSelectedData(listId);
     view.ClearItems(listId);
-    for (const ColorModeChoice& choice : choices)
+    for (const ColorModeChoice& choice : choices) {
         view.AddItem(listId, model::GetText(choice.textId), choice.mode);
+    }
     view.SelectData(listId, selected.value_or(choices.front().mode));
 }
 
@@ -63,23 +64,27 @@ bool MusicPageController::OnControlMessage(int id, int code, intptr_t /*wParam*/
     switch (id) {
     case kBarModeList:
     case kBackgroundModeList: {
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return false;
+        }
         const std::optional<int> mode = m_view.GetSelectedData(id);
-        if (!mode)
+        if (!mode) {
             return true;
+        }
         (id == kBarModeList ? changed.foremode : changed.backmode) = *mode;
         break;
     }
     case kAmplitudeSlider:
     case kBackgroundBrightnessSlider:
         // Drag and wheel steps report scrolls, the release a click; each stores only a change.
-        if (code != NM_CLICKED && code != NM_SCROLLED)
+        if (code != NM_CLICKED && code != NM_SCROLLED) {
             return false;
-        if (id == kAmplitudeSlider)
+        }
+        if (id == kAmplitudeSlider) {
             changed.fore_amplitude = m_view.GetSliderValue(id) * kAmplitudeStep;
-        else
+        } else {
             changed.backb_right = m_view.GetSliderValue(id);
+        }
         break;
     default:
         return false;
@@ -90,24 +95,30 @@ bool MusicPageController::OnControlMessage(int id, int code, intptr_t /*wParam*/
 
 void MusicPageController::Change(const store::MusicLayer& changed) {
     if (changed.foremode == m_shown.foremode && changed.backmode == m_shown.backmode &&
-        changed.fore_amplitude == m_shown.fore_amplitude && changed.backb_right == m_shown.backb_right)
+        changed.fore_amplitude == m_shown.fore_amplitude && changed.backb_right == m_shown.backb_right) {
         return;
+    }
     // Only the changed value goes to the analyser and the store: a layer missing from the store
     // leaves the analyser's other values as they were.
-    if (changed.foremode != m_shown.foremode)
+    if (changed.foremode != m_shown.foremode) {
         m_visualizer.SetBarMode(changed.foremode);
-    if (changed.backmode != m_shown.backmode)
+    }
+    if (changed.backmode != m_shown.backmode) {
         m_visualizer.SetBackgroundMode(changed.backmode);
-    if (changed.fore_amplitude != m_shown.fore_amplitude)
+    }
+    if (changed.fore_amplitude != m_shown.fore_amplitude) {
         m_visualizer.SetGain(float(changed.fore_amplitude));
-    if (changed.backb_right != m_shown.backb_right)
+    }
+    if (changed.backb_right != m_shown.backb_right) {
         m_visualizer.SetBackgroundBrightness(changed.backb_right);
+    }
     m_shown = changed;
 
     store::MusicLayer layer;
     const int id = m_store.GetCurrentMusicLayerId();
-    if (!m_store.GetMusicLayer(id, layer))
+    if (!m_store.GetMusicLayer(id, layer)) {
         return;
+    }
     layer.foremode = changed.foremode;
     layer.backmode = changed.backmode;
     layer.fore_amplitude = changed.fore_amplitude;

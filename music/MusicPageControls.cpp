@@ -31,13 +31,15 @@ MControl* MusicPageControls::Control(int id) const {
 }
 
 void MusicPageControls::ClearItems(int listId) {
-    if (auto* list = dynamic_cast<MComboBox*>(Control(listId)))
+    if (auto* list = dynamic_cast<MComboBox*>(Control(listId))) {
         list->DelAllItems();
+    }
 }
 
 void MusicPageControls::AddItem(int listId, const std::u16string& text, int mode) {
-    if (auto* list = dynamic_cast<MComboBox*>(Control(listId)))
+    if (auto* list = dynamic_cast<MComboBox*>(Control(listId))) {
         list->AddItem(text, mode);
+    }
 }
 
 bool MusicPageControls::SelectData(int listId, int mode) {
@@ -47,19 +49,22 @@ bool MusicPageControls::SelectData(int listId, int mode) {
 
 std::optional<int> MusicPageControls::GetSelectedData(int listId) const {
     auto* list = dynamic_cast<MComboBox*>(Control(listId));
-    if (!list || list->GetCurSel() < 0)
+    if (!list || list->GetCurSel() < 0) {
         return std::nullopt;
+    }
     return int(list->GetCurData());
 }
 
 void MusicPageControls::SetSliderMaximum(int id, int maximum) {
-    if (auto* slider = dynamic_cast<MSlider*>(Control(id)))
+    if (auto* slider = dynamic_cast<MSlider*>(Control(id))) {
         slider->SetMaxProgress(maximum);
+    }
 }
 
 void MusicPageControls::SetSliderValue(int id, int value) {
-    if (auto* slider = dynamic_cast<MSlider*>(Control(id)))
+    if (auto* slider = dynamic_cast<MSlider*>(Control(id))) {
         slider->SetProgress(value);
+    }
 }
 
 int MusicPageControls::GetSliderValue(int id) const {
@@ -68,14 +73,17 @@ int MusicPageControls::GetSliderValue(int id) const {
 }
 
 void MusicPageControls::ShowKeyColors(const std::vector<device::KeyColorValue>& colors) {
-    if (!m_keyboard)
+    if (!m_keyboard) {
         return;
+    }
     // A steady sound gives the same colours frame after frame; the drawing is rebuilt only when
     // a key's colour changed.
-    if (colors == m_shownColors)
+    if (colors == m_shownColors) {
         return;
-    for (const device::KeyColorValue& key : colors)
+    }
+    for (const device::KeyColorValue& key : colors) {
         m_keyboard->SetKeyColor(key.keyCode, key.color);
+    }
     m_shownColors = colors;
     m_keyboard->UpdateControl(1);
 }

@@ -7,8 +7,9 @@ void ComposeMusicPicture(const MusicPicture& background, const MusicPicture& bar
     for (int row = 0; row < MusicPicture::Height; ++row) {
         // Strictly greater: a bar exactly as high as a row's threshold leaves that row dark.
         const float threshold = static_cast<float>(MusicPicture::Height - row) / MusicPicture::Height;
-        for (int x = 0; x < MusicPicture::Width; ++x)
+        for (int x = 0; x < MusicPicture::Width; ++x) {
             target.At(row, x) = barHeights[x] > threshold ? bars.At(row, x) : background.At(row, x);
+        }
     }
 }
 

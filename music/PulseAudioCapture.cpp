@@ -27,8 +27,9 @@ void Guarded(const char* what, Body&& body) noexcept {
 }
 
 void Unref(pa_operation* operation) {
-    if (operation)
+    if (operation) {
         pa_operation_unref(operation);
+    }
 }
 
 } // namespace
@@ -65,8 +66,9 @@ struct PulseAudioCapture::Callbacks {
         Guarded("server event", [self, event] {
             const int facility = event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
             auto* capture = static_cast<PulseAudioCapture*>(self);
-            if (facility == PA_SUBSCRIPTION_EVENT_SERVER && capture->m_context)
+            if (facility == PA_SUBSCRIPTION_EVENT_SERVER && capture->m_context) {
                 capture->QueryDefaultSink();
+            }
         });
     }
 
@@ -76,8 +78,9 @@ struct PulseAudioCapture::Callbacks {
 
     static void SinkInfoCallback(pa_context*, const pa_sink_info* info, int eol, void* self) {
         Guarded("sink info", [self, info, eol] {
-            if (eol == 0)
+            if (eol == 0) {
                 static_cast<PulseAudioCapture*>(self)->OnSinkInfo(info);
+            }
         });
     }
 
@@ -92,12 +95,15 @@ struct PulseAudioCapture::Callbacks {
     static void RetryCallback(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
         Guarded("retry", [self] {
             auto* capture = static_cast<PulseAudioCapture*>(self);
-            if (!capture->m_wanted)
+            if (!capture->m_wanted) {
                 return;
-            if (!capture->m_context)
+            }
+            if (!capture->m_context) {
                 capture->Connect();
-            else if (pa_context_get_state(capture->m_context.get()) == PA_CONTEXT_READY && !capture->m_stream)
+            } else if (pa_context_get_state(capture->m_context.get()) == PA_CONTEXT_READY &&
+                       !capture->m_stream) {
                 capture->QueryDefaultSink();
+            }
         });
     }
 };
@@ -120,8 +126,9 @@ std::unique_ptr<PulseAudioCapture> PulseAudioCapture::Create(RetryBackoff backof
 }
 
 PulseAudioCapture::~PulseAudioCapture() {
-    if (!m_mainloop)
+    if (!m_mainloop) {
         return;
+    }
     pa_threaded_mainloop_lock(m_mainloop.get());
     m_wanted = false;
     m_retry.reset();
@@ -162,8 +169,9 @@ void PulseAudioCapture::Stop() {
 void PulseAudioCapture::SetActive(bool active) {
     pa_threaded_mainloop_lock(m_mainloop.get());
     m_active = active;
-    if (m_stream && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY)
+    if (m_stream && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY) {
         Unref(pa_stream_cork(m_stream.get(), active ? 0 : 1, nullptr, nullptr));
+    }
     pa_threaded_mainloop_unlock(m_mainloop.get());
     if (!active) {
         std::lock_guard lock(m_packetMutex);
@@ -179,8 +187,9 @@ void PulseAudioCapture::TakePackets(const PacketSink& sink) {
         packets.swap(m_packets);
         m_queuedFrames = 0;
     }
-    for (const auto& packet : packets)
+    for (const auto& packet : packets) {
         sink(packet, static_cast<uint32_t>(packet.size() / 2));
+    }
 }
 
 std::string PulseAudioCapture::GetSourceName() const {
@@ -219,8 +228,9 @@ void PulseAudioCapture::CloseStream() {
 }
 
 void PulseAudioCapture::ScheduleRetry() {
-    if (!m_wanted)
+    if (!m_wanted) {
         return;
+    }
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop.get());
     struct timeval when;
     pa_timeval_add(pa_gettimeofday(&when), pa_usec_t{m_backoff.Next()} * PA_USEC_PER_MSEC);
@@ -249,8 +259,9 @@ void PulseAudioCapture::OnContextState() {
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         // Without a server we try again after growing pauses, but say so only when one went away.
-        if (m_connected)
+        if (m_connected) {
             base::LogInfo("music", "sound server gone; capture stopped until it returns");
+        }
         m_connected = false;
         Disconnect();
         ScheduleRetry();
@@ -261,29 +272,34 @@ void PulseAudioCapture::OnContextState() {
 }
 
 void PulseAudioCapture::OnServerInfo(const pa_server_info* info) {
-    if (!info || !m_context)
+    if (!info || !m_context) {
         return;
+    }
     const std::string sink = info->default_sink_name ? info->default_sink_name : "";
     if (sink.empty()) {
-        if (m_stream)
+        if (m_stream) {
             base::LogInfo("music", "no playback device; nothing to capture");
+        }
         CloseStream();
         m_sinkName.clear();
         return;
     }
-    if (sink == m_sinkName && m_stream)
+    if (sink == m_sinkName && m_stream) {
         return;
+    }
     Unref(pa_context_get_sink_info_by_name(m_context.get(), sink.c_str(), Callbacks::SinkInfoCallback, this));
 }
 
 void PulseAudioCapture::OnSinkInfo(const pa_sink_info* info) {
-    if (!info || !m_context || !m_wanted)
+    if (!info || !m_context || !m_wanted) {
         return;
+    }
     CloseStream();
     m_sinkName = info->name;
     m_sourceName = info->monitor_source_name ? info->monitor_source_name : "";
-    if (m_sourceName.empty())
+    if (m_sourceName.empty()) {
         return;
+    }
 
     // We ask for 32-bit float stereo whatever the sink plays; the server converts, so the
     // samples always come in the groups the analysis expects.
@@ -321,8 +337,9 @@ void PulseAudioCapture::OnStreamState() {
     case PA_STREAM_READY:
         m_sampleRate = pa_stream_get_sample_spec(m_stream.get())->rate;
         // SetActive while the stream was being made could not cork or uncork it; catch up now.
-        if (m_active == m_startedCorked)
+        if (m_active == m_startedCorked) {
             Unref(pa_stream_cork(m_stream.get(), m_active ? 0 : 1, nullptr, nullptr));
+        }
         m_capturing = true;
         m_backoff.Reset();
         base::LogInfo("music", "capturing " + m_sourceName);
@@ -343,8 +360,9 @@ void PulseAudioCapture::OnStreamRead() {
     for (;;) {
         const void* data = nullptr;
         size_t bytes = 0;
-        if (pa_stream_peek(m_stream.get(), &data, &bytes) < 0 || bytes == 0)
+        if (pa_stream_peek(m_stream.get(), &data, &bytes) < 0 || bytes == 0) {
             return;
+        }
         // A hole (no data) means the server had nothing for that stretch; skip it.
         if (data) {
             const auto* samples = static_cast<const float*>(data);

@@ -12,8 +12,9 @@ Visualizer::Visualizer(std::unique_ptr<AudioSource> source, base::Clock& clock)
 
 Visualizer::~Visualizer() {
     Shutdown();
-    if (m_source)
+    if (m_source) {
         m_source->Stop();
+    }
 }
 
 void Visualizer::Setup() {
@@ -26,8 +27,9 @@ void Visualizer::Setup() {
     RestartCapture();
     {
         std::lock_guard lock(m_stateMutex);
-        if (m_running)
+        if (m_running) {
             return;
+        }
         m_running = true;
     }
     m_analyser.Reset();
@@ -41,8 +43,9 @@ void Visualizer::Shutdown() {
         m_running = false;
     }
     m_wake.notify_all();
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
         m_thread.join();
+    }
 }
 
 void Visualizer::SetEnabled(bool enabled) {
@@ -52,8 +55,9 @@ void Visualizer::SetEnabled(bool enabled) {
     }
     m_wake.notify_all();
     // Sound that no frame will analyse need not flow either.
-    if (m_source)
+    if (m_source) {
         m_source->SetActive(enabled);
+    }
 }
 
 bool Visualizer::IsParked() const {
@@ -77,12 +81,14 @@ int Visualizer::GetDeviceIndex() const {
 }
 
 bool Visualizer::RestartCapture() {
-    if (!m_source)
+    if (!m_source) {
         return false;
+    }
     // The device list holds the default playback device alone, so any index captures it.
     const bool started = m_source->Start();
-    if (!started)
+    if (!started) {
         base::LogInfo("music", "no playback device to capture from yet");
+    }
     return started;
 }
 
@@ -142,8 +148,9 @@ void Visualizer::ThreadLoop() {
             m_parked = true;
             m_wake.wait(lock, [this] { return !m_running || m_enabled; });
             m_parked = false;
-            if (!m_running)
+            if (!m_running) {
                 return;
+            }
         }
         RunFrame();
         m_clock.SleepMs(15);
@@ -160,17 +167,19 @@ void Visualizer::RunFrame() {
     m_analyser.Analyse(m_source.get());
 
     float phase = m_huePhase.load();
-    if (phase >= 360.0f)
+    if (phase >= 360.0f) {
         phase = 0.0f;
-    else if (phase < 0.0f)
+    } else if (phase < 0.0f) {
         phase = 360.0f;
+    }
 
     // Only the hue-based modes change from frame to frame; the others are drawn again only when
     // their mode or brightness changed.
     const auto draw = [phase](MusicPicture& picture, DrawnMode& drawn, int mode, int brightness) {
         const bool turns = mode == ModeWave || mode == ModeColorWheel || mode == ModeSpectrumCycle;
-        if (!turns && drawn.mode == mode && drawn.brightness == brightness)
+        if (!turns && drawn.mode == mode && drawn.brightness == brightness) {
             return;
+        }
         DrawColorMode(picture, mode, brightness, phase);
         drawn = {mode, brightness};
     };

@@ -41,23 +41,27 @@ bool WavReader::Fail(std::string reason) {
 
 bool WavReader::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         return Fail("cannot open " + path);
+    }
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<size_t>(size) > MaxFileBytes)
+    if (size < 0 || static_cast<size_t>(size) > MaxFileBytes) {
         return Fail("cannot read " + path + " (too large or unreadable)");
+    }
     file.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
         return Fail("cannot read " + path);
+    }
     return Parse(bytes);
 }
 
 bool WavReader::Parse(std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return Fail("not a WAV file (no RIFF/WAVE header)");
+    }
 
     std::optional<Format> format;
     std::span<const uint8_t> data;
@@ -68,16 +72,18 @@ bool WavReader::Parse(std::span<const uint8_t> bytes) {
         const uint32_t chunkSize = Read32(header + 4);
         const size_t available = bytes.size() - offset - 8;
         if (std::memcmp(header, "fmt ", 4) == 0) {
-            if (chunkSize < 16 || chunkSize > available)
+            if (chunkSize < 16 || chunkSize > available) {
                 return Fail("damaged WAV file (bad format chunk)");
+            }
             Format f;
             f.tag = Read16(header + 8);
             f.channels = Read16(header + 10);
             f.sampleRate = Read32(header + 12);
             f.bitsPerSample = Read16(header + 22);
             if (f.tag == FormatExtensible) {
-                if (chunkSize < 40)
+                if (chunkSize < 40) {
                     return Fail("damaged WAV file (short extensible format chunk)");
+                }
                 f.tag = Read16(header + 8 + 24); // the first two bytes of the sub-format GUID
             }
             format = f;
@@ -87,30 +93,37 @@ bool WavReader::Parse(std::span<const uint8_t> bytes) {
             haveData = true;
             break;
         }
-        if (chunkSize > available)
+        if (chunkSize > available) {
             break;
+        }
         offset += 8 + chunkSize + (chunkSize & 1);
     }
-    if (!format)
+    if (!format) {
         return Fail("damaged WAV file (no format chunk before the samples)");
-    if (!haveData)
+    }
+    if (!haveData) {
         return Fail("damaged WAV file (no data chunk)");
-    if (format->channels != 1 && format->channels != 2)
+    }
+    if (format->channels != 1 && format->channels != 2) {
         return Fail("unsupported WAV file: " + std::to_string(format->channels) + " channels");
-    if (format->sampleRate == 0)
+    }
+    if (format->sampleRate == 0) {
         return Fail("damaged WAV file (sample rate 0)");
+    }
     const bool isInt16 = format->tag == FormatPcm && format->bitsPerSample == 16;
     const bool isFloat = format->tag == FormatFloat && format->bitsPerSample == 32;
-    if (!isInt16 && !isFloat)
+    if (!isInt16 && !isFloat) {
         return Fail("unsupported WAV sample format (only 16-bit integer and 32-bit float)");
+    }
 
     const size_t bytesPerSample = isInt16 ? 2 : 4;
     const size_t frameBytes = bytesPerSample * format->channels;
     const size_t frames = data.size() / frameBytes;
     // 16-bit mono grows fourfold into stereo floats, so the file size alone does not bound this.
-    if (frames > m_maxFrames)
+    if (frames > m_maxFrames) {
         return Fail("WAV file too long: " + std::to_string(frames) + " frames, at most " +
                     std::to_string(m_maxFrames));
+    }
     WavAudio audio;
     audio.sampleRate = format->sampleRate;
     audio.samples.resize(frames * 2);
@@ -124,8 +137,9 @@ bool WavReader::Parse(std::span<const uint8_t> bytes) {
                 const uint32_t bits = Read32(p);
                 std::memcpy(&channel[c], &bits, sizeof bits);
                 // NaN or infinity would spread through every later analysis; treat it as silence.
-                if (!std::isfinite(channel[c]))
+                if (!std::isfinite(channel[c])) {
                     channel[c] = 0.0f;
+                }
             }
         }
         audio.samples[2 * i] = channel[0];

@@ -24,11 +24,14 @@ std::string AutostartEntryPath() {
 }
 
 std::string DesktopExecValue(std::string_view path) {
-    if (path.empty() || path.front() != '/')
+    if (path.empty() || path.front() != '/') {
         return {};
-    for (char c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    }
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             return {};
+        }
+    }
     // 1. The argument, in double quotes when it needs them; inside them '"', '`', '$' and '\'
     //    take a backslash.
     std::string argument;
@@ -37,8 +40,9 @@ std::string DesktopExecValue(std::string_view path) {
     } else {
         argument = "\"";
         for (char c : path) {
-            if (c == '"' || c == '`' || c == '$' || c == '\\')
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
                 argument += '\\';
+            }
             argument += c;
         }
         argument += '"';
@@ -47,20 +51,22 @@ std::string DesktopExecValue(std::string_view path) {
     // 3. The line is a string value, whose own escape doubles every backslash.
     std::string value;
     for (char c : argument) {
-        if (c == '%')
+        if (c == '%') {
             value += "%%";
-        else if (c == '\\')
+        } else if (c == '\\') {
             value += "\\\\";
-        else
+        } else {
             value += c;
+        }
     }
     return value;
 }
 
 bool EnableAutostart(const std::string& executablePath, const std::string& entryPath) {
     const std::string exec = DesktopExecValue(executablePath);
-    if (exec.empty())
+    if (exec.empty()) {
         return false;
+    }
     const std::string entry = "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Name=Quenby Z9 Driver\n"
@@ -81,8 +87,9 @@ bool DisableAutostart(const std::string& entryPath) {
 
 bool IsAutostartEnabled(const std::string& entryPath) {
     std::error_code error;
-    if (!fs::is_regular_file(entryPath, error))
+    if (!fs::is_regular_file(entryPath, error)) {
         return false;
+    }
     return std::ifstream(entryPath).good();
 }
 

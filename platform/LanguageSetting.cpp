@@ -27,8 +27,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         lines.push_back(line);
     }
     return lines;
@@ -36,8 +37,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     const size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
@@ -50,8 +52,9 @@ bool IsSectionLine(std::string_view line) {
 bool KeyValue(std::string_view line, std::string_view& value) {
     line = Trim(line);
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || Trim(line.substr(0, equals)) != kKey)
+    if (equals == std::string_view::npos || Trim(line.substr(0, equals)) != kKey) {
         return false;
+    }
     value = Trim(line.substr(equals + 1));
     return true;
 }
@@ -60,17 +63,21 @@ enum class ReadResult { Read, Missing, Unreadable };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)))
+    if (!fs::exists(fs::symlink_status(path, error))) {
         return ReadResult::Missing;
-    if (fs::is_directory(path, error))
+    }
+    if (fs::is_directory(path, error)) {
         return ReadResult::Unreadable;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         return ReadResult::Unreadable;
+    }
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    if (file.bad())
+    if (file.bad()) {
         return ReadResult::Unreadable;
+    }
     text = bytes.str();
     return ReadResult::Read;
 }
@@ -102,16 +109,18 @@ int ReadLanguage(const std::string& path) {
             continue;
         }
         std::string_view value;
-        if (inSection && KeyValue(line, value))
+        if (inSection && KeyValue(line, value)) {
             return base::ParseLeadingInt(base::ToUtf16(value)); // 0 when empty or not a number
+        }
     }
     return 0;
 }
 
 bool WriteLanguage(int languageId, const std::string& path) {
     std::string text;
-    if (ReadWholeFile(path, text) == ReadResult::Unreadable)
+    if (ReadWholeFile(path, text) == ReadResult::Unreadable) {
         return false;
+    }
     const std::string entry = std::string(kKey) + "=" + std::to_string(languageId);
     std::vector<std::string> lines = SplitLines(text);
     // Replace the value in place; else add it at the end of the section; else add the section.
@@ -120,11 +129,13 @@ bool WriteLanguage(int languageId, const std::string& path) {
     size_t sectionEnd = std::string::npos;
     for (size_t i = 0; i < lines.size() && !written; ++i) {
         if (IsSectionLine(lines[i])) {
-            if (inSection)
+            if (inSection) {
                 break;
+            }
             inSection = Trim(lines[i]) == kSection;
-            if (inSection)
+            if (inSection) {
                 sectionEnd = i + 1;
+            }
             continue;
         }
         std::string_view value;
@@ -143,8 +154,9 @@ bool WriteLanguage(int languageId, const std::string& path) {
         lines.insert(lines.begin() + static_cast<long>(sectionEnd), entry);
     }
     std::string result;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         result += line + "\n";
+    }
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     return base::ReplaceFileAtomically(path, result);
@@ -152,8 +164,9 @@ bool WriteLanguage(int languageId, const std::string& path) {
 
 int SettleLanguage(const std::string& path) {
     int language = ReadLanguage(path);
-    if (language == 0)
+    if (language == 0) {
         language = kLanguageEnglish;
+    }
     WriteLanguage(language, path);
     return language;
 }

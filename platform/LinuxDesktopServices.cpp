@@ -49,8 +49,9 @@ struct TargetListDeleter {
 void OnLaunched(GObject*, GAsyncResult* result, gpointer uri) {
     GStringPtr address(static_cast<char*>(uri));
     GError* rawError = nullptr;
-    if (g_app_info_launch_default_for_uri_finish(result, &rawError))
+    if (g_app_info_launch_default_for_uri_finish(result, &rawError)) {
         return;
+    }
     ErrorPtr error(rawError);
     try { // nothing may escape into GLib
         base::LogWarning(kLogArea, std::string("cannot open ") + address.get() + ": " +
@@ -93,10 +94,12 @@ Display* X11Display() {
 
 // The X key symbol of the few virtual keys we synthesize: modifiers, letters and digits.
 KeySym KeySymOf(int virtualKey) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
         return XK_a + (virtualKey - 'A');
-    if (virtualKey >= '0' && virtualKey <= '9')
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
         return XK_0 + (virtualKey - '0');
+    }
     switch (virtualKey) {
     case 16:
     case 160:
@@ -131,19 +134,22 @@ void OnClipboardGet(GtkClipboard*, GtkSelectionData* selection, guint, gpointer 
 
 void OnClipboardClear(GtkClipboard*, gpointer offer) {
     std::unique_ptr<ClipboardOffer> content(static_cast<ClipboardOffer*>(offer));
-    if (*content->slot == content.get())
+    if (*content->slot == content.get()) {
         *content->slot = nullptr;
+    }
 }
 
 } // namespace
 
 LinuxDesktopServices::~LinuxDesktopServices() {
-    if (m_clearSource != 0)
+    if (m_clearSource != 0) {
         g_source_remove(m_clearSource);
+    }
     // Our offer points back at this object: take it off the clipboard while we still exist.
     if (m_offer) {
-        if (GtkClipboard* clipboard = DefaultClipboard())
+        if (GtkClipboard* clipboard = DefaultClipboard()) {
             gtk_clipboard_clear(clipboard);
+        }
     }
     ReapFinishedPrograms();
 }
@@ -196,15 +202,17 @@ bool LinuxDesktopServices::StartProgram(std::u16string_view path) {
 }
 
 bool LinuxDesktopServices::OpenAddress(std::u16string_view uri) {
-    if (uri.empty())
+    if (uri.empty()) {
         return false;
+    }
     return LaunchDefaultForUri(base::ToUtf8(uri));
 }
 
 bool LinuxDesktopServices::SetClipboardText(std::u16string_view text) {
     GtkClipboard* clipboard = DefaultClipboard();
-    if (!clipboard)
+    if (!clipboard) {
         return false;
+    }
     std::unique_ptr<GtkTargetList, TargetListDeleter> targetList(gtk_target_list_new(nullptr, 0));
     gtk_target_list_add_text_targets(targetList.get(), 0);
     gint targetCount = 0;
@@ -231,35 +239,41 @@ int LinuxDesktopServices::OnClearTimeout(void* self) {
     auto* services = static_cast<LinuxDesktopServices*>(self);
     services->m_clearSource = 0;
     if (services->m_offer) {
-        if (GtkClipboard* clipboard = DefaultClipboard())
+        if (GtkClipboard* clipboard = DefaultClipboard()) {
             gtk_clipboard_clear(clipboard);
+        }
     }
     return G_SOURCE_REMOVE;
 }
 
 bool LinuxDesktopServices::ClearClipboard() {
-    if (!DefaultClipboard())
+    if (!DefaultClipboard()) {
         return false;
-    if (m_offer && m_clearSource == 0)
+    }
+    if (m_offer && m_clearSource == 0) {
         m_clearSource = g_timeout_add(m_clipboardGraceMs, &OnClearTimeout, this);
+    }
     return true;
 }
 
 bool LinuxDesktopServices::SendKey(int virtualKey, KeyAction action) {
     KeySym symbol = KeySymOf(virtualKey);
-    if (symbol == NoSymbol)
+    if (symbol == NoSymbol) {
         return false;
+    }
     Display* display = X11Display();
-    if (!display)
+    if (!display) {
         return false;
+    }
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
         base::LogWarning(kLogArea, "the X server has no XTest extension: keys cannot be sent");
         return false;
     }
     KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0)
+    if (code == 0) {
         return false;
+    }
     XTestFakeKeyEvent(display, code, action == KeyAction::Press ? True : False, CurrentTime);
     XFlush(display);
     return true;

@@ -27,8 +27,9 @@ class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : m_fd(fd) {}
     ~Descriptor() {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             close(m_fd);
+        }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -42,8 +43,9 @@ private:
 bool MakeAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    if (path.size() >= sizeof address.sun_path) {
         return false;
+    }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
@@ -57,22 +59,25 @@ uint64_t NowMs() {
 
 std::string SingleInstanceFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-        if (IsPrivateFolder(runtime))
+        if (IsPrivateFolder(runtime)) {
             return runtime;
+        }
         base::LogWarning(kLogArea, "XDG_RUNTIME_DIR is not a private folder; using one in /tmp");
     }
     const std::string fallback = "/tmp/quillon-" + std::to_string(getuid());
     mkdir(fallback.c_str(), 0700); // an existing one is checked below like a new one
-    if (IsPrivateFolder(fallback))
+    if (IsPrivateFolder(fallback)) {
         return fallback;
+    }
     base::LogWarning(kLogArea, fallback + " is not a private folder of ours; not checking for another copy");
     return {};
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& folder, Role& role) {
     role = Role::Unavailable;
-    if (folder.empty())
+    if (folder.empty()) {
         return nullptr;
+    }
     const std::string lockPath = folder + "/quillon.lock";
     Descriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.Get() < 0) {
@@ -110,16 +115,19 @@ SingleInstance::~SingleInstance() {
         unlink(m_socketPath.c_str());
         close(m_listen);
     }
-    if (m_lock >= 0)
+    if (m_lock >= 0) {
         close(m_lock);
+    }
 }
 
 bool SingleInstance::AcceptRaiseRequest(int maxWaitMs) {
-    if (m_listen < 0)
+    if (m_listen < 0) {
         return false;
+    }
     Descriptor peer(accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (peer.Get() < 0)
+    if (peer.Get() < 0) {
         return false;
+    }
     ucred credentials{};
     socklen_t size = sizeof credentials;
     if (getsockopt(peer.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
@@ -137,33 +145,40 @@ bool SingleInstance::AcceptRaiseRequest(int maxWaitMs) {
             received += static_cast<size_t>(got);
             continue;
         }
-        if (got == 0)
+        if (got == 0) {
             break; // the peer closed: the request is complete
-        if (errno == EINTR)
+        }
+        if (errno == EINTR) {
             continue;
-        if (errno != EAGAIN)
+        }
+        if (errno != EAGAIN) {
             return false;
+        }
         const uint64_t now = NowMs();
-        if (now >= deadline)
+        if (now >= deadline) {
             return false;
+        }
         pollfd wait{peer.Get(), POLLIN, 0};
         poll(&wait, 1, static_cast<int>(deadline - now));
     }
-    if (std::string_view(buffer, received) == kRaiseRequest)
+    if (std::string_view(buffer, received) == kRaiseRequest) {
         return true;
+    }
     base::LogWarning(kLogArea, "unknown request on the instance socket ignored");
     return false;
 }
 
 bool SendRaiseRequest(const std::string& folder, int timeoutMs) {
     sockaddr_un address;
-    if (folder.empty() || !MakeAddress(folder + "/quillon.sock", address))
+    if (folder.empty() || !MakeAddress(folder + "/quillon.sock", address)) {
         return false;
+    }
     const uint64_t deadline = NowMs() + static_cast<uint64_t>(timeoutMs);
     for (;;) {
         Descriptor peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (peer.Get() < 0)
+        if (peer.Get() < 0) {
             return false;
+        }
         timeval sendTimeout{0, 500 * 1000};
         setsockopt(peer.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
         if (connect(peer.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
@@ -171,8 +186,9 @@ bool SendRaiseRequest(const std::string& folder, int timeoutMs) {
             return sent == static_cast<ssize_t>(kRaiseRequest.size());
         }
         // The first copy may hold the lock and not listen yet.
-        if (NowMs() + 50 > deadline)
+        if (NowMs() + 50 > deadline) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

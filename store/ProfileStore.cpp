@@ -40,8 +40,9 @@ std::string SetAsideName(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + ".damaged-" + stamp;
     std::string candidate = base;
-    for (int n = 2; FileExists(candidate); ++n)
+    for (int n = 2; FileExists(candidate); ++n) {
         candidate = base + "-" + std::to_string(n);
+    }
     return candidate;
 }
 
@@ -65,8 +66,9 @@ bool ProfileStore::Open(const std::u16string& dataFolder, const std::u16string& 
     MakeBackupIfMissing(dataFolder);
     OpenReader(opened);
     m_opened = opened;
-    if (opened)
+    if (opened) {
         LoadCurrentLightModeId();
+    }
     return opened;
 }
 
@@ -113,10 +115,12 @@ bool ProfileStore::OpenLocked(const std::u16string& dataFolder, const std::u16st
     m_path = base::ToUtf8(dataFolder + u"db/" + name + u"_data_v5.db");
     m_setAsidePath.clear();
     m_setAsideReason.clear();
-    if (!FileExists(m_path))
+    if (!FileExists(m_path)) {
         return CreateSchemaLocked();
-    if (m_db.IsOpen())
+    }
+    if (m_db.IsOpen()) {
         return true;
+    }
     if (!m_db.Open(m_path, kOpenExisting)) {
         base::LogWarning(kLogArea, "cannot open " + m_path + " (SQLite result " +
                                        std::to_string(m_db.LastOpenResult()) + ")");
@@ -130,8 +134,9 @@ bool ProfileStore::OpenLocked(const std::u16string& dataFolder, const std::u16st
         // An empty database (a zero-length file, say) or one that lacks some of the tables:
         // adding the missing tables loses nothing.
         int combined = 0;
-        for (const char* statement : SchemaStatements())
+        for (const char* statement : SchemaStatements()) {
             combined |= m_db.Execute(statement);
+        }
         return combined == kSqliteOk;
     }
     case FileCheck::Unavailable:
@@ -143,8 +148,9 @@ bool ProfileStore::OpenLocked(const std::u16string& dataFolder, const std::u16st
         break;
     }
     m_db.Close();
-    if (!SetDamagedFileAside(reason))
+    if (!SetDamagedFileAside(reason)) {
         return false;
+    }
     return CreateSchemaLocked();
 }
 
@@ -163,19 +169,22 @@ void ProfileStore::OpenReader(bool writerOpened) {
         m_reader.Close();
         return;
     }
-    if (m_reader.IsOpen())
+    if (m_reader.IsOpen()) {
         return;
-    if (!m_reader.Open(m_path, kOpenExisting))
+    }
+    if (!m_reader.Open(m_path, kOpenExisting)) {
         base::LogWarning(kLogArea, "cannot open a reading connection to " + m_path + " (SQLite result " +
                                        std::to_string(m_reader.LastOpenResult()) + ")");
+    }
 }
 
 ProfileStore::FileCheck ProfileStore::CheckOpenedFile(std::string& reason) {
     // Reading the schema may already fail at Prepare, so both results count.
     SQLiteStatement statement;
     int result = m_db.Prepare(statement, "PRAGMA quick_check");
-    if (result == kSqliteOk)
+    if (result == kSqliteOk) {
         result = statement.Step();
+    }
     if (result == kSqliteRow) {
         const std::string verdict = statement.ColumnText(0);
         if (verdict != "ok") {
@@ -194,14 +203,16 @@ ProfileStore::FileCheck ProfileStore::CheckOpenedFile(std::string& reason) {
         [&](const SQLiteStatement& row) {
             const std::string table = row.ColumnText(0);
             const auto tables = SchemaTables();
-            if (std::find(tables.begin(), tables.end(), table) != tables.end())
+            if (std::find(tables.begin(), tables.end(), table) != tables.end()) {
                 ++ours;
-            else if (table.rfind("sqlite_", 0) != 0)
+            } else if (table.rfind("sqlite_", 0) != 0) {
                 ++foreign;
+            }
         },
         "SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (ours == static_cast<int>(SchemaTables().size()))
+    if (ours == static_cast<int>(SchemaTables().size())) {
         return FileCheck::Usable;
+    }
     if (ours == 0 && foreign > 0) {
         reason = "the file is a database of another program";
         return FileCheck::Damaged;
@@ -220,8 +231,9 @@ bool ProfileStore::SetDamagedFileAside(const std::string& reason) {
     }
     // A log or journal left beside the file belongs to it; keep them together.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (FileExists(m_path + suffix))
+        if (FileExists(m_path + suffix)) {
             fs::rename(m_path + suffix, target + suffix, error);
+        }
     }
     m_setAsidePath = target;
     m_setAsideReason = reason;
@@ -231,15 +243,18 @@ bool ProfileStore::SetDamagedFileAside(const std::string& reason) {
 }
 
 bool ProfileStore::CreateSchemaLocked() {
-    if (m_db.IsOpen())
+    if (m_db.IsOpen()) {
         return true;
-    if (!m_db.Open(m_path, kOpenOrCreate))
+    }
+    if (!m_db.Open(m_path, kOpenOrCreate)) {
         return false;
+    }
     // One transaction, so that a new file holds either the whole schema or none of it; a failed
     // statement does not end the transaction, and the following ones still run.
     int combined = m_db.Execute("BEGIN");
-    for (const char* statement : SchemaStatements())
+    for (const char* statement : SchemaStatements()) {
         combined |= m_db.Execute(statement);
+    }
     combined |= m_db.Execute("END");
     return combined == kSqliteOk;
 }
@@ -254,8 +269,9 @@ bool ProfileStore::DeleteAllLocked() {
     // One transaction: a reset that is cut off leaves the old data whole rather than half gone.
     // The first failure ends it; the next statement would only wait for the same lock again.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     for (const char* sql : kStatements) {
         if (!query::Exec(m_db, sql)) {
             base::LogWarning(kLogArea, std::string("could not empty the database: ") + m_db.LastErrorText());
@@ -268,8 +284,9 @@ bool ProfileStore::DeleteAllLocked() {
 
 void ProfileStore::MakeBackupIfMissing(const std::u16string& dataFolder) {
     const std::string backupPath = base::ToUtf8(dataFolder + u"db/data_bak.db");
-    if (FileExists(backupPath) || !m_db.IsOpen())
+    if (FileExists(backupPath) || !m_db.IsOpen()) {
         return;
+    }
     // The online backup copies a consistent state of the database even while it is being
     // written; it goes to a temporary name first so that a cut-off copy is never taken for the
     // backup (the backup is made only once).
@@ -287,8 +304,9 @@ void ProfileStore::MakeBackupIfMissing(const std::u16string& dataFolder) {
         }
         copied = copy.Close() && copied;
     }
-    if (copied)
+    if (copied) {
         fs::rename(partialPath, backupPath, error);
+    }
     if (!copied || error) {
         base::LogWarning(kLogArea,
                          "could not make the backup " + backupPath + "; it is tried again next start");
@@ -334,8 +352,9 @@ bool ProfileStore::InsertConfigDefaults() {
     std::lock_guard lock(m_mutex);
     // All or none: a set cut short would leave keys that SetConfigValue then never inserts.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     for (const auto& [key, value] : kDefaults) {
         if (!query::Exec(m_db, "INSERT INTO t_config_data(profile, key, value) VALUES (?, ?, ?);", 1,
                          std::u16string_view(key), std::u16string_view(value))) {
@@ -365,8 +384,9 @@ bool ProfileStore::SetDeviceProfile(int id) {
     std::lock_guard lock(m_mutex);
     // The row is added the first time; both statements commit together.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     const std::u16string value = base::ToUtf16(std::to_string(id));
     if (!query::Exec(m_db, "UPDATE t_config_data SET value = ? WHERE profile = ? and key = ?", value, 1,
                      kDeviceProfileKey) ||
@@ -412,8 +432,9 @@ bool ProfileStore::SetCurrentProfile(int id) {
     std::lock_guard lock(m_mutex);
     // Both updates in one transaction, so that no moment (or crash) leaves no current profile.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!query::Exec(m_db, "UPDATE t_profile_data SET status = ?", 0) ||
         !query::Exec(m_db, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1, id)) {
         transaction.Rollback();
@@ -426,8 +447,9 @@ int ProfileStore::GetCurrentProfile() {
     std::lock_guard lock(m_readMutex);
     SQLiteStatement statement;
     if (query::Run(m_reader, statement, "SELECT profile FROM t_profile_data WHERE status = ?", 1) !=
-        kSqliteRow)
+        kSqliteRow) {
         return 0;
+    }
     return statement.ColumnInt(0);
 }
 
@@ -444,8 +466,9 @@ void ProfileStore::SetKeyTable(const KeyTable& table) {
 }
 
 bool ProfileStore::WriteKeyTable(size_t offset, std::span<const uint8_t> bytes) {
-    if (offset > m_keyTable.size() || bytes.size() > m_keyTable.size() - offset)
+    if (offset > m_keyTable.size() || bytes.size() > m_keyTable.size() - offset) {
         return false;
+    }
     std::lock_guard lock(m_keyTableMutex);
     std::copy(bytes.begin(), bytes.end(), m_keyTable.begin() + static_cast<std::ptrdiff_t>(offset));
     return true;

@@ -17,10 +17,12 @@ constexpr const char* kInsertKey =
 // The delete and the insert of one key, inside the caller's transaction: the new row id, 0 when
 // nothing was to be inserted, -1 on failure.
 int ReplaceKeyRow(SQLiteDB& db, const KeyAssignment& a) {
-    if (!query::Exec(db, kDeleteKey, a.profile, a.fn_layer, a.key_code))
+    if (!query::Exec(db, kDeleteKey, a.profile, a.fn_layer, a.key_code)) {
         return -1;
-    if (a.macro_value == 0)
+    }
+    if (a.macro_value == 0) {
         return 0;
+    }
     const int id =
         query::Insert(db, kInsertKey, a.profile, a.fn_layer, a.key_code, a.layout_value, a.layout_desc,
                       a.macro_type, a.macro_value, a.macro_value2, a.macro_value3, a.macro_desc);
@@ -46,15 +48,17 @@ KeyAssignment ReadKeyAssignment(const SQLiteStatement& row) {
 } // namespace
 
 int ProfileStore::SaveKeyAssignment(const KeyAssignment& a) {
-    if (a.key_code == 0)
+    if (a.key_code == 0) {
         return 0;
+    }
     std::lock_guard lock(m_mutex);
     // The delete and the insert commit together: a crash between them must not lose the key's
     // function. A macro_value of 0 means "the keyboard's default", which is stored as no row.
     // Without the transaction the delete would commit alone and a failing insert would lose it.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return 0;
+    }
     const int id = ReplaceKeyRow(m_db, a);
     if (id < 0) {
         // Keep the old row rather than leave the key with nothing.
@@ -68,14 +72,16 @@ int ProfileStore::AddProfileWithKeys(const std::u16string& name, const std::vect
     std::lock_guard lock(m_mutex);
     // An import is whole or absent: a profile with half its keys would look complete.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return 0;
+    }
     const int profile =
         query::Insert(m_db, "INSERT INTO t_profile_data(name, status) VALUES (?, ?);", name, 0);
     bool stored = profile > 0;
     for (size_t i = 0; stored && i < keys.size(); ++i) {
-        if (keys[i].key_code == 0)
+        if (keys[i].key_code == 0) {
             continue;
+        }
         KeyAssignment key = keys[i];
         key.profile = profile;
         stored = ReplaceKeyRow(m_db, key) >= 0;
@@ -116,8 +122,9 @@ bool ProfileStore::DeleteKeyAssignments(const std::vector<KeyAssignment>& keys) 
     // One transaction: on a file another program holds, the whole set waits for the lock once
     // and then fails, rather than each key in turn.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     SQLiteStatement statement;
     m_db.Prepare(statement, "DELETE FROM t_key_macro_data WHERE key_id = ?");
     for (const KeyAssignment& key : keys) {

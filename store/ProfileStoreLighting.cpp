@@ -65,9 +65,10 @@ int ProfileStore::AddLightSetting(const LightSetting& s) {
 bool ProfileStore::AddLightSettings(const std::vector<LightSetting>& settings) {
     std::lock_guard lock(m_mutex);
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
-    for (const LightSetting& s : settings)
+    }
+    for (const LightSetting& s : settings) {
         if (query::Insert(
                 m_db,
                 "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, "
@@ -78,6 +79,7 @@ bool ProfileStore::AddLightSettings(const std::vector<LightSetting>& settings) {
             transaction.Rollback();
             return false;
         }
+    }
     return transaction.Commit();
 }
 
@@ -95,15 +97,17 @@ bool ProfileStore::SetCurrentLightMode(int mode) {
     std::lock_guard lock(m_mutex);
     // Both updates commit together, so the table never rests with no current mode.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!query::Exec(m_db, "UPDATE t_light_data SET status = ?", 0) ||
         !query::Exec(m_db, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1, 1, mode)) {
         transaction.Rollback();
         return false;
     }
-    if (!transaction.Commit())
+    if (!transaction.Commit()) {
         return false;
+    }
     // The settings task reads the run-time field; it follows the stored current mode.
     m_currentLightModeId.store(mode);
     return true;
@@ -139,8 +143,9 @@ int ProfileStore::AddKeyColors(const std::vector<KeyColor>& colors) {
     std::lock_guard lock(m_mutex);
     // A colour set is complete or absent: one transaction, undone on the first failure.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return 0;
+    }
     SQLiteStatement statement;
     m_db.Prepare(statement,
                  "INSERT INTO t_key_light_data(profile, light_id, key_code, key_rgb) VALUES (?, ?, ?, ?);");
@@ -160,8 +165,9 @@ bool ProfileStore::ReplaceKeyColors(int lightId, const std::vector<KeyColor>& co
     // The old set goes only together with the new one arriving whole, so a failure keeps the old
     // colours and a reader never sees a half-written set.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!query::Exec(m_db, "DELETE FROM t_key_light_data WHERE light_id = ?", lightId)) {
         transaction.Rollback();
         return false;

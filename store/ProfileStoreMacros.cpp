@@ -20,8 +20,9 @@ bool InsertSteps(SQLiteDB& db, const std::vector<MacroStep>& steps, int macroId)
         statement.Reset();
         query::BindAll(statement, 1, macroId != 0 ? macroId : step.macro_id, step.type, step.record_index,
                        step.desc, step.value, step.delay_time);
-        if (statement.Step() != kSqliteDone)
+        if (statement.Step() != kSqliteDone) {
             return false;
+        }
     }
     return true;
 }
@@ -76,8 +77,9 @@ bool ProfileStore::DeleteMacro(int id) {
     std::lock_guard lock(m_mutex);
     // The macro and its steps go together or not at all; orphaned steps would stay forever.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!query::Exec(m_db, "DELETE FROM t_macro_data WHERE macro_id = ?", id) ||
         !query::Exec(m_db, "DELETE FROM t_macrorecord WHERE macro_id = ?", id)) {
         transaction.Rollback();
@@ -105,8 +107,9 @@ bool ProfileStore::AddMacroSteps(const std::vector<MacroStep>& steps) {
     std::lock_guard lock(m_mutex);
     // A macro's steps are stored whole or not at all: one transaction, undone on any failure.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!InsertSteps(m_db, steps, 0)) {
         transaction.Rollback();
         return false;
@@ -118,8 +121,9 @@ int ProfileStore::AddMacroWithSteps(const Macro& macro, const std::vector<MacroS
     std::lock_guard lock(m_mutex);
     // An import is whole or absent: a macro without some of its steps would play something else.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return 0;
+    }
     const int id = query::Insert(m_db, kInsertMacro, macro.play_times, macro.delay_type, macro.delay_time,
                                  macro.link_count, macro.name);
     if (id <= 0 || !InsertSteps(m_db, steps, id)) {
@@ -148,14 +152,16 @@ int ProfileStore::CountAllMacroSteps() {
 }
 
 bool ProfileStore::ReplaceMacroSteps(int macroId, const std::vector<MacroStep>& steps) {
-    if (macroId <= 0)
+    if (macroId <= 0) {
         return false;
+    }
     std::lock_guard lock(m_mutex);
     // The old steps go only together with the new ones coming: a failure half-way would leave
     // the macro empty or cut short, and the next write to the keyboard would send that.
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     if (!query::Exec(m_db, "DELETE FROM t_macrorecord WHERE macro_id = ?", macroId) ||
         !InsertSteps(m_db, steps, macroId)) {
         transaction.Rollback();
@@ -167,12 +173,14 @@ bool ProfileStore::ReplaceMacroSteps(int macroId, const std::vector<MacroStep>& 
 bool ProfileStore::SetMacroLinkCounts(const std::vector<std::pair<int, int>>& counts) {
     std::lock_guard lock(m_mutex);
     SQLiteAutoTransaction transaction(&m_db);
-    if (!transaction.Began())
+    if (!transaction.Began()) {
         return false;
+    }
     bool ok = query::Exec(m_db, "UPDATE t_macro_data SET link_count = 0 WHERE link_count != 0");
-    for (size_t i = 0; ok && i < counts.size(); ++i)
+    for (size_t i = 0; ok && i < counts.size(); ++i) {
         ok = query::Exec(m_db, "UPDATE t_macro_data SET link_count = ? WHERE macro_id = ?", counts[i].second,
                          counts[i].first);
+    }
     if (!ok) {
         transaction.Rollback();
         return false;

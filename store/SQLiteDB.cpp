@@ -24,14 +24,16 @@ bool SQLiteDB::Open(const std::string& path, int flags, Journal journal) {
         sqlite3_interrupt(m_connection.get());
         Close();
     }
-    if (path.empty())
+    if (path.empty()) {
         return false;
+    }
     sqlite3* connection = nullptr;
     m_lastOpenResult = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
     // Even a failed open may hand out a handle that must be closed.
     std::unique_ptr<sqlite3, ConnectionDeleter> owned(connection);
-    if (m_lastOpenResult != SQLITE_OK)
+    if (m_lastOpenResult != SQLITE_OK) {
         return false;
+    }
     m_connection = std::move(owned);
     // Another program (a user's sqlite3 shell) may hold the file for a moment; wait briefly
     // rather than fail, but never long enough to stall the window.
@@ -53,10 +55,12 @@ bool SQLiteDB::Open(const std::string& path, int flags, Journal journal) {
 }
 
 bool SQLiteDB::Close() {
-    if (!m_connection)
+    if (!m_connection) {
         return true;
-    if (sqlite3_close(m_connection.get()) != SQLITE_OK)
+    }
+    if (sqlite3_close(m_connection.get()) != SQLITE_OK) {
         return false;
+    }
     // Closed already: release the pointer without running the deleter again.
     (void)m_connection.release();
     return true;
@@ -64,10 +68,12 @@ bool SQLiteDB::Close() {
 
 int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
     statement.m_statement.reset();
-    if (!m_connection || sql == nullptr)
+    if (!m_connection || sql == nullptr) {
         return SQLITE_MISUSE;
-    if (length < 0)
+    }
+    if (length < 0) {
         length = static_cast<int>(std::char_traits<char>::length(sql)) + 1;
+    }
     sqlite3_stmt* handle = nullptr;
     const int result = sqlite3_prepare_v2(m_connection.get(), sql, length, &handle, nullptr);
     statement.m_statement.reset(handle);
@@ -75,32 +81,37 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
 }
 
 int SQLiteDB::Execute(const char* sql, RowCallback callback, void* argument) {
-    if (!m_connection || sql == nullptr)
+    if (!m_connection || sql == nullptr) {
         return SQLITE_MISUSE;
+    }
     return sqlite3_exec(m_connection.get(), sql, callback, argument, nullptr);
 }
 
 int64_t SQLiteDB::LastInsertRowId() const {
-    if (!m_connection)
+    if (!m_connection) {
         return -1;
+    }
     return sqlite3_last_insert_rowid(m_connection.get());
 }
 
 std::string SQLiteDB::LastErrorText() const {
-    if (!m_connection)
+    if (!m_connection) {
         return {};
+    }
     return sqlite3_errmsg(m_connection.get());
 }
 
 int SQLiteStatement::BindInt(int index, int value) {
-    if (!m_statement)
+    if (!m_statement) {
         return SQLITE_MISUSE;
+    }
     return sqlite3_bind_int(m_statement.get(), index, value);
 }
 
 int SQLiteStatement::BindText(int index, std::string_view utf8) {
-    if (!m_statement)
+    if (!m_statement) {
         return SQLITE_MISUSE;
+    }
     // An empty view may carry a null pointer, which SQLite would store as NULL; bind "" instead.
     const char* bytes = utf8.empty() ? "" : utf8.data();
     return sqlite3_bind_text(m_statement.get(), index, bytes, static_cast<int>(utf8.size()),
@@ -112,30 +123,35 @@ int SQLiteStatement::BindText16(int index, std::u16string_view text) {
 }
 
 int SQLiteStatement::Step() {
-    if (!m_statement)
+    if (!m_statement) {
         return SQLITE_MISUSE;
+    }
     return sqlite3_step(m_statement.get());
 }
 
 int SQLiteStatement::Reset() {
-    if (!m_statement)
+    if (!m_statement) {
         return SQLITE_MISUSE;
+    }
     sqlite3_clear_bindings(m_statement.get());
     return sqlite3_reset(m_statement.get());
 }
 
 int SQLiteStatement::ColumnInt(int column) const {
-    if (!m_statement)
+    if (!m_statement) {
         return 0;
+    }
     return sqlite3_column_int(m_statement.get(), column);
 }
 
 std::string SQLiteStatement::ColumnText(int column) const {
-    if (!m_statement)
+    if (!m_statement) {
         return {};
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), column));
-    if (text == nullptr)
+    if (text == nullptr) {
         return {};
+    }
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_statement.get(), column)));
 }
 
@@ -144,21 +160,26 @@ std::u16string SQLiteStatement::ColumnText16(int column) const {
 }
 
 SQLiteAutoTransaction::SQLiteAutoTransaction(SQLiteDB* database) : m_database(database) {
-    if (m_database == nullptr)
+    if (m_database == nullptr) {
         return;
-    if (m_database->IsOpen())
+    }
+    if (m_database->IsOpen()) {
         m_began = m_database->Execute("BEGIN") == SQLITE_OK;
+    }
     m_active = true;
 }
 
 SQLiteAutoTransaction::~SQLiteAutoTransaction() {
-    if (m_active && m_database != nullptr && m_database->IsOpen() && m_database->Execute("END") != SQLITE_OK)
+    if (m_active && m_database != nullptr && m_database->IsOpen() &&
+        m_database->Execute("END") != SQLITE_OK) {
         m_database->Execute("ROLLBACK");
+    }
 }
 
 bool SQLiteAutoTransaction::Begin() {
-    if (m_database == nullptr || m_active)
+    if (m_database == nullptr || m_active) {
         return false;
+    }
     m_active = true;
     if (!m_database->IsOpen()) {
         m_began = false;
@@ -169,23 +190,28 @@ bool SQLiteAutoTransaction::Begin() {
 }
 
 bool SQLiteAutoTransaction::Commit() {
-    if (m_database == nullptr)
+    if (m_database == nullptr) {
         return false;
+    }
     m_active = false;
-    if (!m_database->IsOpen())
+    if (!m_database->IsOpen()) {
         return false;
-    if (m_database->Execute("END") == SQLITE_OK)
+    }
+    if (m_database->Execute("END") == SQLITE_OK) {
         return true;
+    }
     m_database->Execute("ROLLBACK");
     return false;
 }
 
 bool SQLiteAutoTransaction::Rollback() {
-    if (m_database == nullptr || !m_active)
+    if (m_database == nullptr || !m_active) {
         return false;
+    }
     m_active = false;
-    if (!m_database->IsOpen())
+    if (!m_database->IsOpen()) {
         return false;
+    }
     return m_database->Execute("ROLLBACK") == SQLITE_OK;
 }
 

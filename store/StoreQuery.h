@@ -45,8 +45,9 @@ bool Exec(SQLiteDB& db, const char* sql, const Args&... args) {
 template <typename... Args>
 int Insert(SQLiteDB& db, const char* sql, const Args&... args) {
     SQLiteStatement statement;
-    if (Run(db, statement, sql, args...) != kSqliteDone)
+    if (Run(db, statement, sql, args...) != kSqliteDone) {
         return 0;
+    }
     return static_cast<int>(db.LastInsertRowId());
 }
 
@@ -54,8 +55,9 @@ int Insert(SQLiteDB& db, const char* sql, const Args&... args) {
 template <typename... Args>
 int Count(SQLiteDB& db, const char* sql, const Args&... args) {
     SQLiteStatement statement;
-    if (Run(db, statement, sql, args...) != kSqliteRow)
+    if (Run(db, statement, sql, args...) != kSqliteRow) {
         return 0;
+    }
     return statement.ColumnInt(0);
 }
 
@@ -75,8 +77,9 @@ int ForEachRow(SQLiteDB& db, Read&& read, const char* sql, const Args&... args) 
 template <typename Read, typename... Args>
 bool FirstRow(SQLiteDB& db, Read&& read, const char* sql, const Args&... args) {
     SQLiteStatement statement;
-    if (Run(db, statement, sql, args...) != kSqliteRow)
+    if (Run(db, statement, sql, args...) != kSqliteRow) {
         return false;
+    }
     read(statement);
     return true;
 }

@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(list, line);) {
         std::istringstream fields(line.substr(0, line.find('#')));
         Entry e;
-        if (!(fields >> e.name >> e.width >> e.height >> e.frames))
+        if (!(fields >> e.name >> e.width >> e.height >> e.frames)) {
             continue;
+        }
         const bool animation = e.name.ends_with(".gif");
         e.info = cache.AddImgResInfo(base::ToUtf16(e.name), animation ? 1 : e.frames);
         if (!e.info) {
@@ -121,8 +122,9 @@ int main(int argc, char** argv) {
         rowHeight = std::max(rowHeight, t.height);
     }
     auto sheet = Surface::Create(kSheetWidth, y + rowHeight + kPad);
-    if (!sheet)
+    if (!sheet) {
         return 1;
+    }
     {
         Graphics g(*sheet);
         g.Clear(kSheet);
@@ -143,8 +145,9 @@ int main(int argc, char** argv) {
             DrawFrames(g, e, p.x + 2 * kPad + Strip(e, 1).width, top, 2);
         }
     }
-    if (!sheet->SavePng(argv[3]))
+    if (!sheet->SavePng(argv[3])) {
         return 1;
+    }
     std::printf("skinsheet: %zu images on %s\n", entries.size(), argv[3]);
     return missing ? 1 : 0;
 }

@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
         source.Push(std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(2 * framesPerPacket)));
         analyser.Analyse(&source);
         const auto spectrum = analyser.GetSpectrum();
-        for (size_t i = 0; i < spectrum.size(); ++i)
+        for (size_t i = 0; i < spectrum.size(); ++i) {
             std::printf(i ? " %.6f" : "%.6f", static_cast<double>(spectrum[i]));
+        }
         std::printf("\n");
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

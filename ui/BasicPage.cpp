@@ -24,15 +24,17 @@ MControl* Label(ControlMaker& make, TextBinder& texts, int id, const CRect& rect
         font->SetTextColor(kLabelColor);
         font->SetVAlignment(4);
     }
-    if (textId)
+    if (textId) {
         texts.Title(label, textId);
+    }
     return label;
 }
 
 void SliderImages(MControl* control) {
     auto* slider = dynamic_cast<MSlider*>(control);
-    if (!slider)
+    if (!slider) {
         return;
+    }
     SetStateImages(slider, u"img_thumb_n.png", u"img_thumb_h.png", u"img_thumb_p.png", u"img_thumb_d.png");
     slider->SetBackGroundImage(u"img_slider_back.png");
     slider->SetForeGroundImage(u"img_slider_fore.png");
@@ -47,8 +49,9 @@ constexpr CRect kConfigArea{35, 568, 1165, 758};
 } // namespace
 
 void BasicPage::Show(bool visible) {
-    if (m_container)
+    if (m_container) {
         m_container->SetVisible(visible ? 1 : 0);
+    }
 }
 
 void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
@@ -61,17 +64,19 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
     modeList = make.Control(u"MComboBox", 91, RectOf(60, 625, 225, 36));
     SetStateImages(modeList, u"btn_combox.png", u"btn_combox.png", u"btn_combox.png", u"btn_combox.png");
     Label(make, texts, 99, RectOf(60, 680, 160, 35), 56);
-    if (MControl* check = make.Control(u"CCheckButton", 100, RectOf(225, 680, 35, 35)))
+    if (MControl* check = make.Control(u"CCheckButton", 100, RectOf(225, 680, 35, 35))) {
         SetStateImages(check, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                        u"btn_checkbox.png");
+    }
 
     MControl* wheel = make.Control(u"CirclePalette", 92, RectOf(290, 588, 150, 150));
     SetImage(wheel, u"img_circlepalette.png");
     const char16_t* names[] = {u"R", u"G", u"B"};
     for (int i = 0; i < 3; ++i) {
         MControl* label = Label(make, texts, 93 + i, RectOf(465, 600 + 45 * i, 20, 32), 0);
-        if (MControlFont* font = AsFont(label))
+        if (MControlFont* font = AsFont(label)) {
             font->SetTitle(names[i]);
+        }
         MControl* field = make.Control(u"MEdit", 96 + i, RectOf(490, 600 + 45 * i, 64, 32));
         SetAllStateImages(field, u"img_edit.png");
         if (MControlFont* font = AsFont(field)) {
@@ -87,8 +92,9 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
     for (int i = 0; i < 16; ++i) {
         auto* preset = dynamic_cast<CColorButton*>(
             make.Control(u"CColorButton", 101 + i, RectOf(590 + (i % 8) * 30, 620 + (i / 8) * 34, 24, 24)));
-        if (!preset)
+        if (!preset) {
             continue;
+        }
         const uint32_t rgb = kPresets[i];
         preset->SetColor((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16); // as COLORREF
         preset->SetGroupName(u"IDC_LIGHT_STC_DEFAULTCOLOR");
@@ -116,14 +122,16 @@ void LightPageControls::Create(MTabLayout& page, TextBinder& texts) {
         MControl* button = make.Control(u"CRadioButton", 122 + i, RectOf(x, 709, 28, 28), i < 2);
         const std::u16string stem = stems[i];
         SetStateImages(button, stem + u"_p.png", stem + u"_n.png", stem + u"_n.png", stem + u"_d.png");
-        if (auto* radio = dynamic_cast<CRadioButton*>(button))
+        if (auto* radio = dynamic_cast<CRadioButton*>(button)) {
             radio->SetGroupName(u"GROUP_LIGHT_DIRECTION");
+        }
     }
 }
 
 void MacroPage::Create(TextBinder& texts) {
-    if (!m_container)
+    if (!m_container) {
         return;
+    }
     ControlMaker make(*m_container);
     MControl* card = make.Control(u"MPicture", 126, RectOf(35, 140, 1130, 615));
     SetImage(card, u"img_macro_bkg.png");
@@ -189,16 +197,18 @@ void MacroPage::Create(TextBinder& texts) {
     m_mouse = make.Control(u"MComboBox2", 152, RectOf(890, 445, 182, 36), false);
     SetAllStateImages(m_mouse, u"img_macro_combox.png");
     if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
-        for (const auto& button : kMouseButtons)
+        for (const auto& button : kMouseButtons) {
             combo->AddItem(model::GetText(button[0]), button[1]);
+        }
         combo->SetCurSel(0);
     }
 
     // Made without a place or a handler: the loop settings were never offered.
     const CRect none{0, 0, 0, 0};
     texts.Title(make.Control(u"MText", 141, none, false), 260);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         texts.Title(make.Control(u"CRadioButton", 142 + i, none, false), 261 + i);
+    }
     make.Control(u"MEdit", 145, none, false);
     texts.Title(make.Control(u"MButton", 153, none, false), 264);
     m_controls.delay = m_delay;
@@ -218,52 +228,66 @@ LRESULT MacroPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lP
 }
 
 void MacroPage::OnLeave() {
-    if (m_behaviour)
+    if (m_behaviour) {
         m_behaviour->OnLeave();
+    }
 }
 
 void MacroPage::OnEnter() {
-    if (m_behaviour)
+    if (m_behaviour) {
         m_behaviour->OnEnter();
+    }
 }
 
 void MacroPage::OnPageRefresh(int refresh, LPARAM data) {
-    if (m_behaviour)
+    if (m_behaviour) {
         m_behaviour->OnPageRefresh(refresh, data);
+    }
 }
 
 void MacroPage::OnMenuCommand(int command) {
-    if (m_behaviour)
+    if (m_behaviour) {
         m_behaviour->OnMenuCommand(command);
+    }
 }
 
 void MacroPage::OnWindowHidden() {
-    if (m_behaviour)
+    if (m_behaviour) {
         m_behaviour->OnWindowHidden();
+    }
 }
 
 void MacroPage::ApplyTexts() {
-    if (auto* combo = dynamic_cast<MComboBox*>(m_command); combo && combo->GetItemCount() > 0)
+    if (auto* combo = dynamic_cast<MComboBox*>(m_command); combo && combo->GetItemCount() > 0) {
         combo->SetItemText(0, model::GetText(216));
-    if (auto* combo = dynamic_cast<MComboBox*>(m_mouse))
-        for (int i = 0; i < combo->GetItemCount() && i < 5; ++i)
+    }
+    if (auto* combo = dynamic_cast<MComboBox*>(m_mouse)) {
+        for (int i = 0; i < combo->GetItemCount() && i < 5; ++i) {
             combo->SetItemText(i, model::GetText(kMouseButtons[i][0]));
-    for (auto* combo : {dynamic_cast<MComboBox*>(m_command), dynamic_cast<MComboBox*>(m_mouse)})
-        if (combo && combo->GetCurSel() >= 0)
+        }
+    }
+    for (auto* combo : {dynamic_cast<MComboBox*>(m_command), dynamic_cast<MComboBox*>(m_mouse)}) {
+        if (combo && combo->GetCurSel() >= 0) {
             combo->SetCurSel(combo->GetCurSel()); // the field shows the item's new text
-    if (m_behaviour)
+        }
+    }
+    if (m_behaviour) {
         m_behaviour->ApplyTexts();
+    }
 }
 
 void MacroPage::ClearStepSettings() {
-    for (MControl* field : {m_delay, m_key})
+    for (MControl* field : {m_delay, m_key}) {
         if (auto* edit = dynamic_cast<MEdit*>(field)) {
             edit->SetEditText(u"");
             edit->SetTitle(u"");
         }
-    for (MControl* list : {m_command, m_mouse})
-        if (auto* combo = dynamic_cast<MComboBox*>(list))
+    }
+    for (MControl* list : {m_command, m_mouse}) {
+        if (auto* combo = dynamic_cast<MComboBox*>(list)) {
             combo->SetCurSel(combo->GetItemCount() > 0 ? 0 : -1);
+        }
+    }
 }
 
 MusicPage::MusicPage(MTabLayout* container) : BasicPage(container) {}
@@ -272,36 +296,42 @@ MusicPage::~MusicPage() = default;
 
 void MusicPage::AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config) {
     music::Visualizer* visualizer = host.GetMusicVisualizer();
-    if (!m_container || !visualizer)
+    if (!m_container || !visualizer) {
         return;
+    }
     m_handlers = std::make_unique<music::MusicPageControls>(*m_container, host.GetStore(), *visualizer,
                                                             config.GetInt(model::config::kMusicAmplitude));
 }
 
 LRESULT MusicPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
-    if (!m_handlers)
+    if (!m_handlers) {
         return 0;
+    }
     return m_handlers->GetController().OnControlMessage(int(id), int(code), intptr_t(wParam), lParam) ? 1 : 0;
 }
 
 void MusicPage::OnEnter() {
-    if (m_handlers)
+    if (m_handlers) {
         m_handlers->GetController().LoadLayer();
+    }
 }
 
 void MusicPage::ApplyTexts() {
-    if (m_handlers)
+    if (m_handlers) {
         m_handlers->GetController().FillLists();
+    }
 }
 
 void MusicPage::OnMusicColors(const std::vector<device::KeyColorValue>& colors) {
-    if (m_handlers)
+    if (m_handlers) {
         m_handlers->GetController().ShowKeyColors(colors);
+    }
 }
 
 void MusicPage::Create(const model::ConfigIni& config, TextBinder& texts) {
-    if (!m_container)
+    if (!m_container) {
         return;
+    }
     ControlMaker make(*m_container);
     m_keyboard = make.Control(u"KeyboardCtrl", 64, CRect{135, 245, 981, 560});
     MControl* background = make.Control(u"MPicture", 65, kConfigArea);

@@ -78,8 +78,9 @@ void CUIMessageBox::InitUI(const CRect& client) {
 }
 
 LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED)
+    if (code != NM_CLICKED) {
         return 0;
+    }
     if (id == 33) {
         DoOK();
         return 1;
@@ -111,12 +112,14 @@ int ShowMessageBox(HWND owner, const std::u16string& text, const std::u16string&
     CUIMessageBox box(text, caption, kind);
     box.SetBackMode(BACK_MODE_FRAME, 30);
     if (!box.Create(owner, u"MessageBox", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                    WS_EX_TOOLWINDOW, RECT{0, 0, CUIMessageBox::kWidth, BoxHeight(text)}))
+                    WS_EX_TOOLWINDOW, RECT{0, 0, CUIMessageBox::kWidth, BoxHeight(text)})) {
         return 2;
+    }
     box.CenterWindow();
     const UINT result = box.ShowModal(SW_SHOWNORMAL);
-    if (box.GetSafeHwnd() && IsWindow(box.GetSafeHwnd()))
+    if (box.GetSafeHwnd() && IsWindow(box.GetSafeHwnd())) {
         box.DestroyWindow();
+    }
     return MessageBoxAnswer(result);
 }
 

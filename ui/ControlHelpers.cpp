@@ -26,9 +26,10 @@ MControl* ControlMaker::Area(const std::u16string& className, int id, const CRec
 }
 
 MControl* ControlMaker::Logged(MControl* control, const std::u16string& className, int id) {
-    if (!control)
+    if (!control) {
         base::LogWarning("window", "control " + std::to_string(id) + " of class " + base::ToUtf8(className) +
                                        " could not be created");
+    }
     return control;
 }
 
@@ -38,8 +39,9 @@ MControlFont* AsFont(MControl* control) {
 
 int TextWidth(MControl* control, const std::u16string& text) {
     MControlFont* font = AsFont(control);
-    if (!font || text.empty())
+    if (!font || text.empty()) {
         return 0;
+    }
     return Graphics::Measure(text, font->GetGDIFont()).width;
 }
 
@@ -50,13 +52,15 @@ int TitleWidth(MControl* control) {
 
 int ComboWidthFor(MControl* control, int minimum) {
     auto* combo = dynamic_cast<MComboBox*>(control);
-    if (!combo)
+    if (!combo) {
         return minimum;
+    }
     // The field's text box is the combo less its insets; one pixel more for rounding.
     const int insets = combo->GetRect().Width() - combo->GetTextRect().Width();
     int widest = 0;
-    for (int i = 0; i < combo->GetItemCount(); ++i)
+    for (int i = 0; i < combo->GetItemCount(); ++i) {
         widest = std::max(widest, TextWidth(combo, combo->GetItemText(i)));
+    }
     return std::max(minimum, widest + insets + 1);
 }
 
@@ -75,27 +79,31 @@ void SetStateImages(MControl* control, const std::u16string& normal, const std::
 }
 
 void SetImage(MControl* control, const std::u16string& file, int frames) {
-    if (MControlFont* font = AsFont(control))
+    if (MControlFont* font = AsFont(control)) {
         font->SetImage(file, frames);
+    }
 }
 
 void TextBinder::Title(MControl* control, int textId) {
-    if (!control)
+    if (!control) {
         return;
+    }
     m_bindings.push_back({control, textId, false});
     Apply(m_bindings.back());
 }
 
 void TextBinder::Tooltip(MControl* control, int textId) {
-    if (!control)
+    if (!control) {
         return;
+    }
     m_bindings.push_back({control, textId, true});
     Apply(m_bindings.back());
 }
 
 void TextBinder::ApplyAll() const {
-    for (const Binding& binding : m_bindings)
+    for (const Binding& binding : m_bindings) {
         Apply(binding);
+    }
 }
 
 void TextBinder::Apply(const Binding& binding) {
@@ -104,16 +112,20 @@ void TextBinder::Apply(const Binding& binding) {
         binding.control->SetTooltip(text.c_str());
         return;
     }
-    if (MControlFont* font = AsFont(binding.control))
+    if (MControlFont* font = AsFont(binding.control)) {
         font->SetTitle(text);
+    }
 }
 
 bool IsOwnKeyDown(const tessel::MSG* msg, tessel::HWND hwnd, tessel::UINT key) {
-    if (!msg || msg->message != tessel::WM_KEYDOWN || msg->wParam != key)
+    if (!msg || msg->message != tessel::WM_KEYDOWN || msg->wParam != key) {
         return false;
-    for (tessel::HWND window = msg->hwnd; window; window = tessel::GetParent(window))
-        if (window == hwnd)
+    }
+    for (tessel::HWND window = msg->hwnd; window; window = tessel::GetParent(window)) {
+        if (window == hwnd) {
             return true;
+        }
+    }
     return false;
 }
 

@@ -45,23 +45,27 @@ const LanguageKey kLanguages[] = {
 };
 
 std::u16string FormatOne(std::u16string format, const std::u16string& value) {
-    if (const size_t at = format.find(u"%s"); at != std::u16string::npos)
+    if (const size_t at = format.find(u"%s"); at != std::u16string::npos) {
         format.replace(at, 2, value);
+    }
     return format;
 }
 
 void Place(MControl* control, const CRect& rect) {
-    if (control)
+    if (control) {
         control->SetRect(rect);
+    }
 }
 
 } // namespace
 
 std::vector<LanguageChoice> OfferedLanguages(const model::ConfigIni& config) {
     std::vector<LanguageChoice> offered;
-    for (const LanguageKey& language : kLanguages)
-        if (config.GetInt(language.key) == 1)
+    for (const LanguageKey& language : kLanguages) {
+        if (config.GetInt(language.key) == 1) {
             offered.push_back(language.choice);
+        }
+    }
     return offered;
 }
 
@@ -91,21 +95,25 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
         SetStateImages(list, u"img_macro_combox.png", u"img_macro_combox.png", u"img_macro_combox.png",
                        u"img_macro_combox.png");
         list->SetTextColor(kAccent);
-        for (const LanguageChoice& language : OfferedLanguages(m_config))
+        for (const LanguageChoice& language : OfferedLanguages(m_config)) {
             list->AddItem(language.name, language.languageId);
+        }
         list->SelectData(model::GetCurrentLanguage());
     }
     m_update = make.Control(u"MButton", 37, none);
     SetAllStateImages(m_update, u"btn_button.png");
-    if (MControlFont* font = AsFont(m_update))
+    if (MControlFont* font = AsFont(m_update)) {
         font->SetTextColor(0xFFFFFFFF);
+    }
     m_autoRun = make.Control(u"CCheckButton", 36, none);
     SetStateImages(m_autoRun, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                    u"btn_checkbox.png");
-    if (MControlFont* font = AsFont(m_autoRun))
+    if (MControlFont* font = AsFont(m_autoRun)) {
         font->SetTextColor(0xFFFFFFFF);
-    if (m_autostart.isEnabled && m_autostart.isEnabled())
+    }
+    if (m_autostart.isEnabled && m_autostart.isEnabled()) {
         SetButtonCheck(m_autoRun, true);
+    }
     m_version = make.Control(u"MText", 39, none);
     m_firmware = make.Control(u"MText", 40, none);
     char firmware[32];
@@ -156,21 +164,27 @@ void DeviceSysSetDlg::UISize(const CRect& client) {
 }
 
 void DeviceSysSetDlg::ApplyTexts() {
-    if (MControlFont* font = AsFont(m_title))
+    if (MControlFont* font = AsFont(m_title)) {
         font->SetTitle(model::GetText(kTextTitle));
-    if (m_close)
+    }
+    if (m_close) {
         m_close->SetTooltip(model::GetText(kTextClose).c_str());
-    if (MControlFont* font = AsFont(m_languageLabel))
+    }
+    if (MControlFont* font = AsFont(m_languageLabel)) {
         font->SetTitle(model::GetText(kTextLanguage));
-    if (MControlFont* font = AsFont(m_update))
+    }
+    if (MControlFont* font = AsFont(m_update)) {
         font->SetTitle(model::GetText(kTextUpgrade));
-    if (MControlFont* font = AsFont(m_autoRun))
+    }
+    if (MControlFont* font = AsFont(m_autoRun)) {
         font->SetTitle(model::GetText(kTextAutoRun));
+    }
 }
 
 LRESULT DeviceSysSetDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED)
+    if (code != NM_CLICKED) {
         return 0;
+    }
     switch (id) {
     case 32:
         DoCancel();
@@ -200,24 +214,28 @@ BOOL DeviceSysSetDlg::PreTranslateMessage(const MSG* msg) {
 
 void DeviceSysSetDlg::ChooseLanguage() {
     auto* list = dynamic_cast<MComboBox2*>(m_languages);
-    if (!list)
+    if (!list) {
         return;
+    }
     const int language = list->GetCurData();
-    if (language == 0 || language == model::GetCurrentLanguage())
+    if (language == 0 || language == model::GetCurrentLanguage()) {
         return;
+    }
     m_host.ChangeLanguage(language);
     ApplyTexts();
     RECT client{};
-    if (GetClientRect(&client))
+    if (GetClientRect(&client)) {
         UISize(CRect{client.left, client.top, client.right, client.bottom}); // widths follow the texts
+    }
     GetPaintManager().Invalidate();
 }
 
 void DeviceSysSetDlg::ToggleAutoRun() {
     const bool wanted = GetButtonCheck(m_autoRun);
     const std::function<bool()>& change = wanted ? m_autostart.enable : m_autostart.disable;
-    if (change && change())
+    if (change && change()) {
         return;
+    }
     // The entry did not follow the box: the box says what is true, and the user learns why.
     base::LogWarning("settings", wanted ? "the autostart entry could not be written"
                                         : "the autostart entry could not be removed");
@@ -237,12 +255,14 @@ void ShowSystemSettings(app::MainWindowHost& host, const model::ConfigIni& confi
     DeviceSysSetDlg dialog(host, config, std::move(autostart));
     if (!dialog.Create(host.GetOwnerWindow(), u"DeviceSysSetDlg",
                        WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                       RECT{0, 0, DeviceSysSetDlg::kWidth, DeviceSysSetDlg::kHeight}))
+                       RECT{0, 0, DeviceSysSetDlg::kWidth, DeviceSysSetDlg::kHeight})) {
         return;
+    }
     dialog.CenterWindow();
     dialog.ShowModal(SW_SHOWNORMAL);
-    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd()))
+    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd())) {
         dialog.DestroyWindow();
+    }
 }
 
 } // namespace ui

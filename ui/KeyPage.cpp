@@ -79,8 +79,9 @@ MEdit* Field(ControlMaker& make, int id, const CRect& rect, bool visible) {
 }
 
 void Show(MControl* control, bool visible) {
-    if (control)
+    if (control) {
         control->SetVisible(visible ? 1 : 0);
+    }
 }
 
 // The label text of a key's tip: the captured key's name for keyboard functions, else nothing.
@@ -90,11 +91,13 @@ std::u16string TipLabel(const store::KeyAssignment& row) {
 
 // Sets a field's text, in its open editor too (an open editor otherwise keeps its own).
 void SetFieldText(MEdit* field, const std::u16string& text) {
-    if (!field)
+    if (!field) {
         return;
+    }
     field->SetEditText(text);
-    if (const HWND editor = field->GetEditHwnd())
+    if (const HWND editor = field->GetEditHwnd()) {
         SetWindowTextW(editor, text);
+    }
     field->UpdateControl(1);
 }
 
@@ -118,8 +121,9 @@ void KeyPage::Create(MTabLayout& page, TextBinder& texts) {
     SetButtonCheck(m_layerStandard, true);
 
     m_keyboard = dynamic_cast<KeyboardCtrl*>(make.Control(u"KeyboardCtrl", 64, CRect{135, 245, 981, 560}));
-    if (m_keyboard)
+    if (m_keyboard) {
         m_keyboard->SetKeyboardType(1);
+    }
     SetImage(make.Control(u"MPicture", 65, CRect{35, 568, 1165, 758}), u"img_config_area.png");
 
     m_profileLabel = Label(make, texts, 72, none, 110, true);
@@ -171,37 +175,48 @@ void KeyPage::Place() {
     const bool zh = IsChinese();
     const int standardWidth = std::max(zh ? 160 : 180, TitleWidth(m_layerStandard) + kLayerTextInset + 2);
     const int fnWidth = std::max(zh ? 160 : 150, TitleWidth(m_layerFn) + kLayerTextInset + 2);
-    if (m_layerStandard)
+    if (m_layerStandard) {
         m_layerStandard->SetRect(RectOf(135, 195, standardWidth, 34));
-    if (m_layerFn)
+    }
+    if (m_layerFn) {
         m_layerFn->SetRect(RectOf(135 + standardWidth + 10, 195, fnWidth, 34));
+    }
 
     const int labelWidth =
         std::max({zh ? 90 : 100, TitleWidth(m_profileLabel) + 2, TitleWidth(m_editorLabel) + 2});
     const int labelLeft = std::max(kConfigLeft, 165 - labelWidth - 5);
     const int comboLeft = std::max(165, labelLeft + labelWidth + 5);
-    if (m_profileLabel)
+    if (m_profileLabel) {
         m_profileLabel->SetRect(RectOf(labelLeft, kProfileRow, labelWidth, kRowHeight));
-    if (m_editorLabel)
+    }
+    if (m_editorLabel) {
         m_editorLabel->SetRect(RectOf(labelLeft, kEditorRow, labelWidth, kRowHeight));
+    }
     // Profile names are the user's: past kProfileMaxWidth they end in an ellipsis.
     const int comboWidth =
         std::max(ComboWidthFor(m_types, 200), std::min(ComboWidthFor(m_profiles, 200), kProfileMaxWidth));
-    if (m_profiles)
+    if (m_profiles) {
         m_profiles->SetRect(RectOf(comboLeft, kProfileRow, comboWidth, kRowHeight));
-    if (m_types)
+    }
+    if (m_types) {
         m_types->SetRect(RectOf(comboLeft, kEditorRow, comboWidth, kRowHeight));
+    }
     int x = comboLeft + comboWidth + 15;
-    for (int i = 0; i < 5; ++i)
-        if (MControl* tool = m_tools[i])
+    for (int i = 0; i < 5; ++i) {
+        if (MControl* tool = m_tools[i]) {
             tool->SetRect(RectOf(x + 46 * i, kProfileRow, 36, 36));
-    if (m_second)
+        }
+    }
+    if (m_second) {
         m_second->SetRect(
             RectOf(x, kEditorRow, std::min(ComboWidthFor(m_second, 300), kSecondMaxWidth), kRowHeight));
-    if (m_text)
+    }
+    if (m_text) {
         m_text->SetRect(RectOf(x, kEditorRow, 320, kRowHeight));
-    if (m_browse)
+    }
+    if (m_browse) {
         m_browse->SetRect(RectOf(x + 330, kEditorRow, 36, 36));
+    }
 
     const int singleLabel = std::max(zh ? 90 : 80, TitleWidth(m_singleLabel) + 2);
     const int comboLabel = std::max(zh ? 90 : 80, TitleWidth(m_comboLabel) + 2);
@@ -210,35 +225,43 @@ void KeyPage::Place() {
         row = kEditorRow + kRowHeight + 24;
         x = comboLeft;
     }
-    if (m_singleLabel)
+    if (m_singleLabel) {
         m_singleLabel->SetRect(RectOf(x, row, singleLabel, kRowHeight));
+    }
     x += singleLabel + 5;
-    if (m_single)
+    if (m_single) {
         m_single->SetRect(RectOf(x, row, 180, kRowHeight));
+    }
     x += 195;
-    if (m_comboLabel)
+    if (m_comboLabel) {
         m_comboLabel->SetRect(RectOf(x, row, comboLabel, kRowHeight));
+    }
     x += comboLabel + 5;
-    if (m_combination)
+    if (m_combination) {
         m_combination->SetRect(RectOf(x, row, 260, kRowHeight));
+    }
 }
 
 void KeyPage::ApplyTexts() {
     if (m_types) {
         const int selected = m_types->GetCurData();
         m_types->DelAllItems();
-        for (const model::FunctionChoice& choice : model::kKeyFunctionChoices)
+        for (const model::FunctionChoice& choice : model::kKeyFunctionChoices) {
             m_types->AddItem(model::GetText(choice.textId), choice.value);
+        }
         m_types->SelectData(selected);
     }
     if (m_profiles) {
         std::vector<store::ProfileEntry> profiles;
         m_host.GetStore().ListProfiles(profiles);
-        for (int index = 0; index < m_profiles->GetItemCount(); ++index)
-            for (const store::ProfileEntry& profile : profiles)
-                if (profile.id == m_profiles->GetItemData(index))
+        for (int index = 0; index < m_profiles->GetItemCount(); ++index) {
+            for (const store::ProfileEntry& profile : profiles) {
+                if (profile.id == m_profiles->GetItemData(index)) {
                     m_profiles->SetItemText(index,
                                             ProfileDisplayName(profile.name, model::GetCurrentLanguage()));
+                }
+            }
+        }
     }
     if (m_second && m_second->IsVisible() && m_types) {
         const int selected = m_second->GetCurData();
@@ -263,10 +286,12 @@ LRESULT KeyPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
             SetCaptureBoxes({}, {});
             // Every key must arrive as a key, never as text composed by an input method.
             MEdit* box = id == 79 ? m_single : m_combination;
-            if (const HWND editor = box ? box->GetEditHwnd() : nullptr)
+            if (const HWND editor = box ? box->GetEditHwnd() : nullptr) {
                 EnableInputMethod(editor, 0);
-        } else if (code == NM_EDITEND)
+            }
+        } else if (code == NM_EDITEND) {
             m_capture.Stop();
+        }
         return 0;
     case 84:
     case 85:
@@ -311,21 +336,24 @@ LRESULT KeyPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
 }
 
 bool KeyPage::OnCaptureKey(int virtualKey, bool down) {
-    if (!m_capture.IsActive())
+    if (!m_capture.IsActive()) {
         return false;
+    }
     if (m_capture.OnKey(virtualKey, down)) {
         const std::u16string text = m_capture.GetText();
-        if (m_capture.GetMode() == CaptureMode::SingleKey)
+        if (m_capture.GetMode() == CaptureMode::SingleKey) {
             SetCaptureBoxes(text, {});
-        else
+        } else {
             SetCaptureBoxes({}, text);
+        }
     }
     return true;
 }
 
 void KeyPage::SetCaptureBoxes(const std::u16string& single, const std::u16string& combination) {
-    for (auto [box, text] : {std::pair{m_single, single}, std::pair{m_combination, combination}})
+    for (auto [box, text] : {std::pair{m_single, single}, std::pair{m_combination, combination}}) {
         SetFieldText(box, text);
+    }
 }
 
 // ---- Profiles ---------------------------------------------------------------------------------
@@ -333,19 +361,22 @@ void KeyPage::SetCaptureBoxes(const std::u16string& single, const std::u16string
 void KeyPage::SetCurrentProfile(int id) {
     store::ProfileStore& store = m_host.GetStore();
     store.SetCurrentProfileId(id);
-    if (id > 0)
+    if (id > 0) {
         store.SetCurrentProfile(id);
+    }
 }
 
 void KeyPage::FillProfileList() {
-    if (!m_profiles)
+    if (!m_profiles) {
         return;
+    }
     store::ProfileStore& store = m_host.GetStore();
     m_profiles->DelAllItems();
     std::vector<store::ProfileEntry> profiles;
     store.ListProfiles(profiles);
-    for (const store::ProfileEntry& profile : profiles)
+    for (const store::ProfileEntry& profile : profiles) {
         m_profiles->AddItem(ProfileDisplayName(profile.name, model::GetCurrentLanguage()), profile.id);
+    }
     int current = store.GetCurrentProfileId();
     if (!m_profiles->SelectData(current) && m_profiles->GetItemCount() > 0) {
         // The stored current profile is gone: the first one is edited instead, never none.
@@ -359,27 +390,31 @@ void KeyPage::FillProfileList() {
 }
 
 std::u16string KeyPage::DisplayedProfileName() const {
-    if (!m_profiles || m_profiles->GetCurSel() < 0)
+    if (!m_profiles || m_profiles->GetCurSel() < 0) {
         return {};
+    }
     return m_profiles->GetItemText(m_profiles->GetCurSel());
 }
 
 void KeyPage::SelectProfile() {
-    if (!m_profiles || m_profiles->GetCurSel() < 0)
+    if (!m_profiles || m_profiles->GetCurSel() < 0) {
         return;
+    }
     SetCurrentProfile(m_profiles->GetCurData());
     RefreshKeyPage();
     m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
 }
 
 void KeyPage::AddProfileEntry() {
-    if (!m_profiles)
+    if (!m_profiles) {
         return;
+    }
     const std::u16string name =
         model::GetText(kTextProfile) + u" " + base::ToUtf16(std::to_string(m_profiles->GetItemCount() + 1));
     const int id = m_host.GetStore().AddProfile(name);
-    if (id <= 0)
+    if (id <= 0) {
         return;
+    }
     const int index = m_profiles->AddItem(name, id);
     m_profiles->SetCurSel(index);
     Place();
@@ -389,13 +424,15 @@ void KeyPage::AddProfileEntry() {
 }
 
 void KeyPage::RenameProfileEntry() {
-    if (!m_profiles || m_profiles->GetCurSel() < 0)
+    if (!m_profiles || m_profiles->GetCurSel() < 0) {
         return;
+    }
     const int index = m_profiles->GetCurSel();
     std::u16string name = m_profiles->GetItemText(index);
     if (ShowNameEditDlg(m_host.GetOwnerWindow(), model::GetText(kTextRenameProfile), name) != 1 ||
-        name.empty())
+        name.empty()) {
         return;
+    }
     if (m_host.GetStore().RenameProfile(m_profiles->GetItemData(index), name)) {
         m_profiles->SetItemText(index, name);
         m_profiles->SetCurSel(index);
@@ -404,11 +441,13 @@ void KeyPage::RenameProfileEntry() {
 }
 
 void KeyPage::DeleteProfileEntry() {
-    if (!m_profiles || m_profiles->GetItemCount() < 2 || m_profiles->GetCurSel() < 0)
+    if (!m_profiles || m_profiles->GetItemCount() < 2 || m_profiles->GetCurSel() < 0) {
         return;
+    }
     const int index = m_profiles->GetCurSel();
-    if (!m_host.GetStore().DeleteProfile(m_profiles->GetItemData(index)))
+    if (!m_host.GetStore().DeleteProfile(m_profiles->GetItemData(index))) {
         return;
+    }
     m_profiles->DeleteItem(index);
     // The item before it, or the new first one: a profile stays current, so the key table the
     // keyboard gets is always some profile's.
@@ -419,8 +458,9 @@ void KeyPage::DeleteProfileEntry() {
 }
 
 void KeyPage::ExportProfile() {
-    if (!m_profiles || m_profiles->GetCurSel() < 0)
+    if (!m_profiles || m_profiles->GetCurSel() < 0) {
         return;
+    }
     ExportProfileFile(m_host, m_profiles->GetCurData(), DisplayedProfileName());
 }
 
@@ -444,18 +484,22 @@ void KeyPage::SelectLayer(int layer) {
 }
 
 void KeyPage::RefreshKeyPage() {
-    if (m_types)
+    if (m_types) {
         m_types->SelectData(model::kFunctionDefault);
+    }
     ShowFunctionEditor(model::kFunctionDefault);
-    if (!m_keyboard)
+    if (!m_keyboard) {
         return;
+    }
     m_keyboard->ResetTipKey();
     store::ProfileStore& store = m_host.GetStore();
     std::vector<store::KeyAssignment> rows;
     store.ListKeyAssignments(store.GetCurrentProfileId(), store.GetCurrentLayer(), rows);
-    for (const store::KeyAssignment& row : rows)
-        if (row.macro_type != 0)
+    for (const store::KeyAssignment& row : rows) {
+        if (row.macro_type != 0) {
             m_keyboard->SetTipKey(UINT(row.key_code), TipLabel(row), row.macro_desc);
+        }
+    }
     m_keyboard->UpdateControl(1);
 }
 
@@ -471,24 +515,28 @@ void KeyPage::ShowKeyFunction() {
         m_currentKey > 0 &&
         store.GetKeyAssignment(store.GetCurrentProfileId(), store.GetCurrentLayer(), m_currentKey, row);
     const int type = exists ? row.macro_type : model::kFunctionDefault;
-    if (m_types)
+    if (m_types) {
         m_types->SelectData(type);
+    }
     ShowFunctionEditor(type);
-    if (!exists)
+    if (!exists) {
         return;
+    }
     switch (type) {
     case model::kFunctionKeyboard:
-        if (IsCombinationText(row.macro_desc))
+        if (IsCombinationText(row.macro_desc)) {
             SetCaptureBoxes({}, row.macro_desc);
-        else
+        } else {
             SetCaptureBoxes(row.macro_desc, {});
+        }
         break;
     case model::kFunctionMacro:
     case model::kFunctionMouse:
     case model::kFunctionMultimedia:
     case model::kFunctionShortcut:
-        if (m_second)
+        if (m_second) {
             m_second->SelectData(row.macro_value);
+        }
         break;
     case model::kFunctionWebsite:
     case model::kFunctionText:
@@ -510,29 +558,34 @@ void KeyPage::SetEditorVisible(bool second, bool text, bool capture, bool browse
     Show(m_text, text);
     Show(m_browse, browse);
     for (MControl* control : {static_cast<MControl*>(m_singleLabel), static_cast<MControl*>(m_single),
-                              static_cast<MControl*>(m_comboLabel), static_cast<MControl*>(m_combination)})
+                              static_cast<MControl*>(m_comboLabel), static_cast<MControl*>(m_combination)}) {
         Show(control, capture);
+    }
 }
 
 void KeyPage::FillSecondList(int type) {
-    if (!m_second)
+    if (!m_second) {
         return;
+    }
     m_second->DelAllItems();
     if (type == model::kFunctionMacro) {
         std::vector<store::Macro> macros;
         m_host.GetStore().ListMacros(macros);
-        for (const store::Macro& macro : macros)
+        for (const store::Macro& macro : macros) {
             m_second->AddItem(macro.name, macro.macro_id);
+        }
     } else {
         std::span<const model::FunctionChoice> choices = type == model::kFunctionMouse ? model::kMouseChoices
                                                          : type == model::kFunctionMultimedia
                                                              ? model::kMultimediaChoices
                                                              : model::kShortcutChoices;
-        for (const model::FunctionChoice& choice : choices)
+        for (const model::FunctionChoice& choice : choices) {
             m_second->AddItem(model::GetText(choice.textId), choice.value);
+        }
     }
-    if (m_second->GetItemCount() > 0)
+    if (m_second->GetItemCount() > 0) {
         m_second->SetCurSel(0);
+    }
     Place(); // the list's width follows its items
 }
 
@@ -581,21 +634,24 @@ void KeyPage::SaveKeyFunction() {
         editor.secondData = m_second->GetCurData();
         editor.secondText = m_second->GetItemText(m_second->GetCurSel());
     }
-    if (m_text)
+    if (m_text) {
         editor.textBox = m_text->GetEditText();
+    }
     editor.programPath = m_programPath;
     std::optional<store::KeyAssignment> row =
         BuildAssignment(editor, m_capture, model::GetText(kTextDisabled));
-    if (!row)
+    if (!row) {
         return; // nothing captured or chosen: the key keeps what it has
+    }
     store::ProfileStore& store = m_host.GetStore();
     if (editor.type == model::kFunctionProgram || editor.type == model::kFunctionWebsite ||
         editor.type == model::kFunctionText) {
         const std::u16string param =
             editor.type == model::kFunctionProgram ? m_programPath : std::u16string();
         row->macro_value = store.AddOtherData(editor.textBox, param, editor.type);
-        if (row->macro_value < 1)
+        if (row->macro_value < 1) {
             return;
+        }
     }
     row->profile = store.GetCurrentProfileId();
     row->key_code = m_currentKey;
@@ -620,11 +676,13 @@ void KeyPage::BrowseProgram() {
     request.owner = m_host.GetOwnerWindow();
     request.filters.push_back({u"Application", {u"*"}});
     std::u16string path;
-    if (!ShowFileDialog(request, path) || path.empty())
+    if (!ShowFileDialog(request, path) || path.empty()) {
         return;
+    }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(base::ToUtf8(path)), error))
+    if (!std::filesystem::is_regular_file(std::filesystem::path(base::ToUtf8(path)), error)) {
         return;
+    }
     m_programPath = path;
     const size_t slash = path.find_last_of(u'/');
     const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);

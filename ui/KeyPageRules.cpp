@@ -21,12 +21,14 @@ bool IsModifier(int virtualKey) {
 
 std::u16string ProfileDisplayName(const std::u16string& stored, int languageId) {
     std::u16string_view other;
-    if (languageId == model::kLanguageChinese)
+    if (languageId == model::kLanguageChinese) {
         other = kEnglishProfile;
-    else if (languageId == model::kLanguageEnglish)
+    } else if (languageId == model::kLanguageEnglish) {
         other = kChineseProfile;
-    if (other.empty() || stored.compare(0, other.size(), other) != 0)
+    }
+    if (other.empty() || stored.compare(0, other.size(), other) != 0) {
         return stored;
+    }
     return model::GetText(kTextProfile, languageId) + stored.substr(other.size());
 }
 
@@ -52,8 +54,9 @@ void KeyCapture::Reset() {
 }
 
 bool KeyCapture::OnKey(int virtualKey, bool down) {
-    if (!m_active)
+    if (!m_active) {
         return false;
+    }
     const model::KeyName name = model::KeyNameFromVirtualKey(virtualKey);
     switch (m_mode) {
     case CaptureMode::SingleKey:
@@ -62,8 +65,9 @@ bool KeyCapture::OnKey(int virtualKey, bool down) {
         m_keyName = name.name;
         return true;
     case CaptureMode::Combination:
-        if (!down)
+        if (!down) {
             return false;
+        }
         if (IsModifier(name.virtualKey)) {
             m_modifier = name.virtualKey;
             m_modifierName = name.name;
@@ -79,8 +83,9 @@ bool KeyCapture::OnKey(int virtualKey, bool down) {
 }
 
 std::u16string KeyCapture::GetText() const {
-    if (m_mode == CaptureMode::Combination)
+    if (m_mode == CaptureMode::Combination) {
         return model::CombinationText(m_modifierName, m_keyName);
+    }
     return m_keyName;
 }
 
@@ -102,8 +107,9 @@ std::optional<store::KeyAssignment> BuildAssignment(const EditorState& editor, c
         break;
     case model::kFunctionKeyboard:
         // Nothing captured since the box was entered: a save must not store a stale or empty key.
-        if (!capture.HasCapture() || capture.GetMode() == CaptureMode::None)
+        if (!capture.HasCapture() || capture.GetMode() == CaptureMode::None) {
             return std::nullopt;
+        }
         row.macro_desc = capture.GetText();
         row.macro_value = model::VirtualKeyToKeyCode(capture.GetKey());
         row.macro_value2 = model::VirtualKeyToKeyCode(capture.GetModifier());
@@ -111,10 +117,12 @@ std::optional<store::KeyAssignment> BuildAssignment(const EditorState& editor, c
     case model::kFunctionProgram:
     case model::kFunctionWebsite:
     case model::kFunctionText:
-        if (editor.textBox.empty())
+        if (editor.textBox.empty()) {
             return std::nullopt;
-        if (editor.type == model::kFunctionProgram && editor.programPath.empty())
+        }
+        if (editor.type == model::kFunctionProgram && editor.programPath.empty()) {
             return std::nullopt;
+        }
         row.macro_desc = editor.textBox;
         break;
     default:
@@ -124,10 +132,12 @@ std::optional<store::KeyAssignment> BuildAssignment(const EditorState& editor, c
 }
 
 int IndexAfterDelete(int removed, int count) {
-    if (count <= 0)
+    if (count <= 0) {
         return -1;
-    if (removed <= 0)
+    }
+    if (removed <= 0) {
         return 0;
+    }
     return std::min(removed - 1, count - 1);
 }
 

@@ -25,8 +25,9 @@ constexpr TabItem kTabItems[] = {{30, 40}, {31, 41}, {32, 42}, {33, 43}, {34, 44
 
 void SetWhiteText(MControl* control, int fontWidth, int alignment, int style) {
     MControlFont* font = AsFont(control);
-    if (!font)
+    if (!font) {
         return;
+    }
     font->SetTextColor(kWhite);
     font->SetFontWidth(fontWidth);
     font->SetFontStyle(style);
@@ -45,20 +46,23 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
     SetImage(m_background, u"bkg.png");
     m_logo = make.Area(u"MPicture", 31, none);
     SetImage(m_logo, u"logo.png");
-    if (auto* area = dynamic_cast<CArea*>(make.Area(u"CArea", 32, none)))
+    if (auto* area = dynamic_cast<CArea*>(make.Area(u"CArea", 32, none))) {
         area->SetTransparent(0, 0, 0xFFFFFF);
+    }
 
     // The caption and the brand text get no place: the logo says both.
     m_config = config;
     m_caption = make.Area(u"MText", 33, none);
     SetWhiteText(m_caption, 25, 0, 1);
     m_version = make.Area(u"MText", 37, none);
-    if (MControlFont* font = AsFont(m_version))
+    if (MControlFont* font = AsFont(m_version)) {
         font->SetTitle(u"Verison: Beta " + config.GetText(model::config::kVersion));
+    }
     SetWhiteText(m_version, 20, 2, 0);
     MControl* brand = make.Area(u"MText", 38, none);
-    if (MControlFont* font = AsFont(brand))
+    if (MControlFont* font = AsFont(brand)) {
         font->SetTitle(u"TAMBRIL");
+    }
     SetWhiteText(brand, 20, 2, 0);
 
     m_close = make.Control(u"CImageButton", 34, none);
@@ -75,22 +79,25 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
     if (m_tabs) {
         m_tabs->SetImage(u"img_tabline.png", 1);
         m_tabs->SetFontWidth(25);
-        for (const TabItem& item : kTabItems)
+        for (const TabItem& item : kTabItems) {
             m_tabs->AddItem(model::GetText(item.textId), item.page);
+        }
         m_tabs->SetSelectItem(0);
     }
 
-    for (int page = 40; page <= 44; ++page)
+    for (int page = 40; page <= 44; ++page) {
         m_pages[page] = dynamic_cast<MTabLayout*>(make.Control(u"MTabLayout", page, none, page == 40));
+    }
     if (MTabLayout* device = m_pages[41]) {
         ControlMaker deviceMaker(*device);
         m_pages[45] = dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", 45, none, true));
         m_pages[46] = dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", 46, none, false));
         m_selectKey = deviceMaker.Control(u"CSelectButton", 60, RectOf(35, 125, 150, 34));
         m_selectLight = deviceMaker.Control(u"CSelectButton", 61, RectOf(195, 125, 150, 34));
-        for (MControl* button : {m_selectKey, m_selectLight})
+        for (MControl* button : {m_selectKey, m_selectLight}) {
             SetStateImages(button, u"btn_tab_device.png", u"btn_tab_device.png", u"btn_tab_device_check.png",
                            u"btn_tab_device.png");
+        }
         texts.Title(m_selectKey, 101);
         texts.Title(m_selectLight, 102);
         SetButtonCheck(m_selectKey, true);
@@ -112,25 +119,32 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
 
 void MainFrame::Place(const CRect& client) {
     const int a = client.left, b = client.top, c = client.right, d = client.bottom;
-    if (m_background)
+    if (m_background) {
         m_background->SetRect(CRect{a, b, c, d});
+    }
     if (MControlFont* logo = AsFont(m_logo)) {
         const SIZE size = logo->GetImageSize();
         logo->SetRect(CRect{20, 18, 20 + size.cx, 18 + size.cy});
     }
-    if (m_close)
+    if (m_close) {
         m_close->SetRect(CRect{c - 75, 20, c - 56, 39});
-    if (m_minimize)
+    }
+    if (m_minimize) {
         m_minimize->SetRect(CRect{c - 114, 20, c - 95, 39});
-    if (m_settings)
+    }
+    if (m_settings) {
         m_settings->SetRect(CRect{c - 153, 20, c - 135, 38});
-    if (m_version)
+    }
+    if (m_version) {
         m_version->SetRect(CRect{c - 550, d - 35, c - 50, d - 5});
-    if (m_tabs)
+    }
+    if (m_tabs) {
         m_tabs->SetRect(CRect{1, 60, c - 1, 120});
+    }
     for (auto& [id, page] : m_pages) {
-        if (!page)
+        if (!page) {
             continue;
+        }
         page->SetRect(id <= 44 ? CRect{1, 120, c - 1, d - 1} : CRect{1, 160, c - 1, d - 1});
     }
     if (MControlFont* picture = AsFont(m_homePicture)) {
@@ -141,14 +155,19 @@ void MainFrame::Place(const CRect& client) {
 
 void MainFrame::ApplyTexts() {
     // The caption is config.ini's text for the language (it has no place on the frame).
-    if (MControlFont* font = AsFont(m_caption))
+    if (MControlFont* font = AsFont(m_caption)) {
         font->SetTitle(m_config.GetText(base::ToUtf16(std::to_string(model::GetCurrentLanguage()))));
-    if (!m_tabs)
+    }
+    if (!m_tabs) {
         return;
-    for (int index = 0; index < m_tabs->GetItemCount(); ++index)
-        for (const TabItem& item : kTabItems)
-            if (m_tabs->GetItemID(index) == item.page)
+    }
+    for (int index = 0; index < m_tabs->GetItemCount(); ++index) {
+        for (const TabItem& item : kTabItems) {
+            if (m_tabs->GetItemID(index) == item.page) {
                 m_tabs->SetItemText(index, model::GetText(item.textId));
+            }
+        }
+    }
 }
 
 MTabLayout* MainFrame::GetPage(int id) const {
@@ -157,13 +176,15 @@ MTabLayout* MainFrame::GetPage(int id) const {
 }
 
 void MainFrame::SelectTab(int page) {
-    if (!m_tabs)
+    if (!m_tabs) {
         return;
-    for (int index = 0; index < m_tabs->GetItemCount(); ++index)
+    }
+    for (int index = 0; index < m_tabs->GetItemCount(); ++index) {
         if (m_tabs->GetItemID(index) == page) {
             m_tabs->SetSelectItem(index);
             return;
         }
+    }
     m_tabs->SetSelectItem(0);
 }
 
@@ -177,10 +198,12 @@ MControl* MainFrame::GetSelectButton(int id) const {
 
 void MainFrame::ShowSubPage(int selectButton) {
     const bool light = selectButton == 61;
-    if (MTabLayout* key = GetPage(45))
+    if (MTabLayout* key = GetPage(45)) {
         key->SetVisible(!light);
-    if (MTabLayout* lightPage = GetPage(46))
+    }
+    if (MTabLayout* lightPage = GetPage(46)) {
         lightPage->SetVisible(light);
+    }
     SetButtonCheck(m_selectKey, !light);
     SetButtonCheck(m_selectLight, light);
     m_currentSelect = light ? 61 : 60;

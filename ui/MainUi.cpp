@@ -18,8 +18,9 @@ void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
     m_frame.Create(dialog, config, m_texts);
     m_home = std::make_unique<BasicPage>(m_frame.GetPage(40));
     m_device = std::make_unique<BasicPage>(m_frame.GetPage(41));
-    if (MTabLayout* key = m_frame.GetPage(kKeySubPage))
+    if (MTabLayout* key = m_frame.GetPage(kKeySubPage)) {
         m_key.Create(*key, m_texts);
+    }
     if (MTabLayout* light = m_frame.GetPage(kLightSubPage)) {
         m_light.Create(*light, m_texts);
         m_lightPage = std::make_unique<lighting::LightPage>(
@@ -44,8 +45,9 @@ void MainUi::ApplyTexts() {
     m_frame.ApplyTexts();
     m_texts.ApplyAll();
     m_key.ApplyTexts();
-    if (m_lightPage)
+    if (m_lightPage) {
         m_lightPage->RefreshLightModes(); // the mode names in the new language
+    }
 }
 
 void MainUi::LoadKeyLayout() {
@@ -53,8 +55,9 @@ void MainUi::LoadKeyLayout() {
                                 m_music ? dynamic_cast<KeyboardCtrl*>(m_music->GetKeyboard()) : nullptr,
                                 m_setting ? dynamic_cast<KeyboardCtrl*>(m_setting->GetKeyboard()) : nullptr};
     for (KeyboardCtrl* drawing : drawings) {
-        if (!drawing)
+        if (!drawing) {
             continue;
+        }
         drawing->ClearItem();
         drawing->SetRect(CRect{135, 245, 981, 560});
         drawing->SetKeyboardBkgColor(0x565656, CRect{0, 0, 846, 315});
@@ -64,12 +67,15 @@ void MainUi::LoadKeyLayout() {
     for (const model::KeyEntry& key : model::KeyLayout()) {
         const std::u16string name(key.name);
         const CRect rect{key.rect.left, key.rect.top, key.rect.right, key.rect.bottom};
-        for (KeyboardCtrl* drawing : drawings)
-            if (drawing)
+        for (KeyboardCtrl* drawing : drawings) {
+            if (drawing) {
                 drawing->AddKeyItem(name, name, key.code, rect);
+            }
+        }
     }
-    if (drawings[3])
+    if (drawings[3]) {
         drawings[3]->SetLightModeColor(1, 0);
+    }
 }
 
 std::map<int, app::MainPage*> MainUi::GetPages() {
@@ -85,8 +91,9 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
     case Route::Key:
         // The music page's drawing shares the id 64: only the drawing on the shown KEY sub-page
         // drives the key editor.
-        if (id == 64 && (currentPage != 41 || m_frame.GetCurrentSelect() != kKeySelectButton))
+        if (id == 64 && (currentPage != 41 || m_frame.GetCurrentSelect() != kKeySelectButton)) {
             return 0;
+        }
         return m_key.OnControlMessage(id, code, wParam, lParam);
     case Route::Setting:
         return m_setting ? m_setting->OnControlMessage(id, code, wParam, lParam) : 0;
@@ -102,12 +109,13 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
 }
 
 void MainUi::OnPageRefresh(int refresh) {
-    if (refresh == int(app::PageRefresh::ProfileList))
+    if (refresh == int(app::PageRefresh::ProfileList)) {
         m_key.FillProfileList();
-    else if (refresh == int(app::PageRefresh::KeyPage))
+    } else if (refresh == int(app::PageRefresh::KeyPage)) {
         m_key.RefreshKeyPage();
-    else if (refresh == int(app::PageRefresh::LightModes) && m_lightPage)
+    } else if (refresh == int(app::PageRefresh::LightModes) && m_lightPage) {
         m_lightPage->RefreshLightModes();
+    }
 }
 
 } // namespace ui

@@ -48,14 +48,16 @@ void NameEditDlg::InitUI(const CRect& client) {
 }
 
 void NameEditDlg::Save() {
-    if (auto* field = dynamic_cast<MEdit*>(m_field))
+    if (auto* field = dynamic_cast<MEdit*>(m_field)) {
         m_name = field->GetEditText();
+    }
     DoOK();
 }
 
 LRESULT NameEditDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED)
+    if (code != NM_CLICKED) {
         return 0;
+    }
     if (id == 33) {
         DoCancel();
         return 1;
@@ -84,14 +86,17 @@ int ShowNameEditDlg(HWND owner, const std::u16string& title, std::u16string& nam
     dialog.SetTitleText(title);
     dialog.SetName(name);
     if (!dialog.Create(owner, u"NameEditDlg", WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                       RECT{0, 0, NameEditDlg::kWidth, NameEditDlg::kHeight}))
+                       RECT{0, 0, NameEditDlg::kWidth, NameEditDlg::kHeight})) {
         return 0;
+    }
     dialog.CenterWindow();
     const UINT result = dialog.ShowModal(SW_SHOWNORMAL);
-    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd()))
+    if (dialog.GetSafeHwnd() && IsWindow(dialog.GetSafeHwnd())) {
         dialog.DestroyWindow();
-    if (result == IDOK)
+    }
+    if (result == IDOK) {
         name = dialog.GetName();
+    }
     return int(result);
 }
 

@@ -7,16 +7,19 @@ namespace ui {
 using namespace tessel;
 
 TabAction DecideTabClick(bool connected, int currentPage, int selectedPage) {
-    if (!connected)
+    if (!connected) {
         return TabAction::NoKeyboard;
-    if (selectedPage == currentPage)
+    }
+    if (selectedPage == currentPage) {
         return TabAction::Nothing;
+    }
     return TabAction::Switch;
 }
 
 int DecideSubPageClick(int currentSelect, int clicked) {
-    if (clicked != kKeySelectButton && clicked != kLightSelectButton)
+    if (clicked != kKeySelectButton && clicked != kLightSelectButton) {
         return 0;
+    }
     return clicked == currentSelect ? 0 : clicked;
 }
 
@@ -101,14 +104,17 @@ Route RouteClick(UINT id) {
 } // namespace
 
 Route RouteOf(UINT id, UINT code) {
-    if (const Route any = RouteAnyCode(id); any != Route::None)
+    if (const Route any = RouteAnyCode(id); any != Route::None) {
         return any;
-    if (id == 92)
+    }
+    if (id == 92) {
         return code == NM_COLORPICKED ? Route::Light : Route::None;
+    }
     // A slider reports drag and wheel steps as scrolls and its release as a click; the pages
     // write a value whenever it changed, so the wheel counts as a drag does.
-    if (code == NM_SCROLLED && (id == 118 || id == 120 || id == 159 || id == 163))
+    if (code == NM_SCROLLED && (id == 118 || id == 120 || id == 159 || id == 163)) {
         return RouteClick(id);
+    }
     return code == NM_CLICKED ? RouteClick(id) : Route::None;
 }
 

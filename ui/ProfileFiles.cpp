@@ -25,19 +25,22 @@ constexpr size_t kMaxFileNameBytes = 255;
 
 // The length of the longest prefix of a UTF-8 text that fits `bytes`, never inside a character.
 size_t Utf8Prefix(const std::string& text, size_t bytes) {
-    if (text.size() <= bytes)
+    if (text.size() <= bytes) {
         return text.size();
+    }
     size_t length = bytes;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
         --length;
+    }
     return length;
 }
 
 // The Documents folder, where the chooser starts: the data folder's parent.
 std::u16string DocumentsFolder(const app::MainWindowHost& host) {
     std::u16string folder = host.GetDataFolder();
-    while (!folder.empty() && folder.back() == u'/')
+    while (!folder.empty() && folder.back() == u'/') {
         folder.pop_back();
+    }
     const size_t slash = folder.find_last_of(u'/');
     return slash == std::u16string::npos ? std::u16string() : folder.substr(0, slash);
 }
@@ -46,11 +49,14 @@ std::u16string DocumentsFolder(const app::MainWindowHost& host) {
 
 std::string ExportFileName(std::u16string_view name, uint64_t tick) {
     std::u16string safe(name);
-    for (char16_t& c : safe)
-        if (c == u'/' || c < 0x20 || c == 0x7F)
+    for (char16_t& c : safe) {
+        if (c == u'/' || c < 0x20 || c == 0x7F) {
             c = u'_';
-    if (safe.empty() || safe == u"." || safe == u"..")
+        }
+    }
+    if (safe.empty() || safe == u"." || safe == u"..") {
         safe = u"_" + safe;
+    }
     const std::string suffix = "-" + std::to_string(tick) + ".xml";
     std::string stem = base::ToUtf8(safe);
     stem.resize(Utf8Prefix(stem, kMaxFileNameBytes - suffix.size()));
@@ -64,8 +70,9 @@ bool ExportProfileFile(app::MainWindowHost& host, int profileId, const std::u16s
     request.title = model::GetText(kTextExportTitle);
     request.initialFolder = DocumentsFolder(host);
     std::u16string folder;
-    if (!ShowFileDialog(request, folder) || folder.empty())
+    if (!ShowFileDialog(request, folder) || folder.empty()) {
         return false;
+    }
     const std::filesystem::path path = std::filesystem::path(base::ToUtf8(folder)) /
                                        ExportFileName(displayedName, base::Clock::System().NowMs());
     if (io::WriteProfileFile(host.GetStore(), profileId, displayedName, path)) {
@@ -86,8 +93,9 @@ int ImportProfileFile(app::MainWindowHost& host, std::u16string& name) {
     request.initialFolder = DocumentsFolder(host);
     request.filters.push_back({u"KeyMacroInfo (*.xml)", {u"*.xml"}});
     std::u16string file;
-    if (!ShowFileDialog(request, file) || file.empty())
+    if (!ShowFileDialog(request, file) || file.empty()) {
         return 0;
+    }
     const int id = io::ReadProfileFile(host.GetStore(), std::filesystem::path(base::ToUtf8(file)), name);
     if (id > 0) {
         base::LogInfo("profiles", "imported profile " + std::to_string(id) + " from " + base::ToUtf8(file));

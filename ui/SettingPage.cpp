@@ -34,8 +34,9 @@ const char16_t* SettingPage::GameModeKey(int id) {
 }
 
 void SettingPage::Create(TextBinder& texts) {
-    if (!m_container)
+    if (!m_container) {
         return;
+    }
     ControlMaker make(*m_container);
     m_keyboard = make.Control(u"KeyboardCtrl", 164, CRect{135, 245, 981, 560});
     if (auto* keyboard = dynamic_cast<KeyboardCtrl*>(m_keyboard)) {
@@ -45,8 +46,9 @@ void SettingPage::Create(TextBinder& texts) {
     SetImage(make.Control(u"MPicture", 165, CRect{35, 568, 1165, 758}), u"img_config_area.png");
     MControl* reset = make.Control(u"MButton", 166, RectOf(80, 600, 320, 36));
     SetAllStateImages(reset, u"btn_button.png");
-    if (MControlFont* font = AsFont(reset))
+    if (MControlFont* font = AsFont(reset)) {
         font->SetTextColor(0xFFFFFFFF);
+    }
     texts.Title(reset, 370);
     MControl* caption = make.Control(u"MText", 167, RectOf(420, 590, 400, 30));
     if (MControlFont* font = AsFont(caption)) {
@@ -58,15 +60,17 @@ void SettingPage::Create(TextBinder& texts) {
         m_boxes[i] = make.Control(u"CCheckButton", 168 + i, RectOf(420, 625 + 38 * i, 400, 35));
         SetStateImages(m_boxes[i], u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                        u"btn_checkbox.png");
-        if (MControlFont* font = AsFont(m_boxes[i]))
+        if (MControlFont* font = AsFont(m_boxes[i])) {
             font->SetTextColor(0xFFFFFFFF);
+        }
         texts.Title(m_boxes[i], 372 + i);
     }
 }
 
 LRESULT SettingPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED)
+    if (code != NM_CLICKED) {
         return 0;
+    }
     if (id == 166) {
         RestoreFactory();
         return 1;
@@ -79,39 +83,46 @@ LRESULT SettingPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
 }
 
 void SettingPage::OnPageRefresh(int refresh, LPARAM data) {
-    if (refresh != int(app::PageRefresh::GameModeBoxes))
+    if (refresh != int(app::PageRefresh::GameModeBoxes)) {
         return;
-    for (int i = 0; i < 3; ++i)
+    }
+    for (int i = 0; i < 3; ++i) {
         SetButtonCheck(m_boxes[i], (data >> i) & 1);
+    }
 }
 
 void SettingPage::ToggleGameMode(int id) {
     MControl* box = m_boxes[id - 168];
     const bool on = GetButtonCheck(box);
     // The line follows the commit: what it names is on disk (the save drill relies on it).
-    if (m_host.GetStore().SetConfigValue(GameModeKey(id), on ? u"1" : u"0"))
+    if (m_host.GetStore().SetConfigValue(GameModeKey(id), on ? u"1" : u"0")) {
         base::LogInfo("window", "saved " + base::ToUtf8(GameModeKey(id)) + " = " + (on ? "1" : "0"));
-    else
+    } else {
         base::LogWarning("window", "the game-mode box could not be saved");
+    }
     m_host.QueueDeviceTask(app::DeviceTask::SettingsBlock);
 }
 
 void SettingPage::RestoreFactory() {
     // Only the positive button resets: every other way of closing the question is "no".
     if (m_host.ShowMessageBox(model::GetText(kTextRestoreQuestion), model::GetText(kTextRestoreFactory),
-                              app::MessageBoxKind::YesNo) != 1)
+                              app::MessageBoxKind::YesNo) != 1) {
         return;
+    }
     base::LogInfo("window", "factory reset");
-    if (!m_host.GetStore().DeleteAll())
+    if (!m_host.GetStore().DeleteAll()) {
         base::LogWarning("window", "the store could not be emptied");
-    if (m_macro)
+    }
+    if (m_macro) {
         m_macro->ClearStepSettings();
+    }
     m_host.QueueDeviceTask(app::DeviceTask::FactoryReset);
     m_host.SetSynchronised(false);
     // Without a keyboard the reset task does not run, so the pages are refreshed from the
     // emptied store here; with one, its synchronisation refreshes them.
-    if (!m_host.IsConnected())
+    if (!m_host.IsConnected()) {
         m_host.RefreshPagesFromStore();
+    }
 }
 
 } // namespace ui

@@ -33,8 +33,9 @@ private:
 
 SimKeyboard::SimKeyboard(base::Clock& clock, uint16_t vendorId, uint16_t productId)
     : m_clock(clock), m_vendorId(vendorId), m_productId(productId) {
-    if (const char* transcript = std::getenv("QUILLON_SIM_TRANSCRIPT"); transcript && *transcript)
+    if (const char* transcript = std::getenv("QUILLON_SIM_TRANSCRIPT"); transcript && *transcript) {
         m_transcript.reset(std::fopen(transcript, "a"));
+    }
 }
 
 std::string SimKeyboard::PathOf(int interfaceNumber) const {
@@ -44,46 +45,55 @@ std::string SimKeyboard::PathOf(int interfaceNumber) const {
 std::vector<HidInterfaceInfo> SimKeyboard::Enumerate(uint16_t vendorId, uint16_t productId) {
     std::lock_guard lock(m_mutex);
     if (!m_plugged ||
-        (vendorId != 0 && productId != 0 && (vendorId != m_vendorId || productId != m_productId)))
+        (vendorId != 0 && productId != 0 && (vendorId != m_vendorId || productId != m_productId))) {
         return {};
+    }
     struct Usage {
         uint16_t page, usage;
     };
     // Typing (generic desktop keyboard), vendor events, configuration.
     static constexpr Usage kUsages[] = {{0x0001, 0x0006}, {0xFF00, 0x0000}, {0xFF00, 0x0001}};
     std::vector<HidInterfaceInfo> interfaces;
-    for (int number = 0; number < 3; ++number)
+    for (int number = 0; number < 3; ++number) {
         interfaces.push_back({PathOf(number), m_vendorId, m_productId, kReleaseNumber, number,
                               kUsages[number].page, kUsages[number].usage});
+    }
     return interfaces;
 }
 
 std::unique_ptr<HidConnection> SimKeyboard::Open(const std::string& path) {
     std::lock_guard lock(m_mutex);
-    if (!m_plugged)
+    if (!m_plugged) {
         return nullptr;
+    }
     for (int number = 0; number < 3; ++number) {
-        if (path == PathOf(number))
+        if (path == PathOf(number)) {
             return std::make_unique<Connection>(*this, number, m_generation);
+        }
     }
     return nullptr;
 }
 
 int SimKeyboard::Write(int interfaceNumber, uint64_t generation, const uint8_t* data, size_t length) {
     std::lock_guard lock(m_mutex);
-    if (!m_plugged || generation != m_generation)
+    if (!m_plugged || generation != m_generation) {
         return -1;
-    if (interfaceNumber != kConfigInterface)
+    }
+    if (interfaceNumber != kConfigInterface) {
         return static_cast<int>(length);
+    }
     ++m_writes;
     Record(data, length);
     std::optional<SimFirmware::Reply> reply = m_firmware.HandleRequest(data, length);
-    if (!reply || m_silent)
+    if (!reply || m_silent) {
         return static_cast<int>(length);
-    if (m_dropCountdown > 0 && --m_dropCountdown == 0)
+    }
+    if (m_dropCountdown > 0 && --m_dropCountdown == 0) {
         return static_cast<int>(length);
-    if (m_refusing)
+    }
+    if (m_refusing) {
         (*reply)[0] = 0x00;
+    }
     m_replies.push_back({{reply->begin(), reply->end()}, m_clock.NowMs() + m_replyDelayMs});
     return static_cast<int>(length);
 }
@@ -94,10 +104,12 @@ int SimKeyboard::Read(int interfaceNumber, uint64_t generation, uint8_t* buffer,
     std::vector<uint8_t> report;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_plugged || generation != m_generation)
+        if (!m_plugged || generation != m_generation) {
             return -1;
-        if (interfaceNumber == kConfigInterface)
+        }
+        if (interfaceNumber == kConfigInterface) {
             ++m_reads;
+        }
         std::deque<Pending>* queue = interfaceNumber == kConfigInterface   ? &m_replies
                                      : interfaceNumber == kVendorInterface ? &m_vendorReports
                                                                            : nullptr;
@@ -110,13 +122,15 @@ int SimKeyboard::Read(int interfaceNumber, uint64_t generation, uint8_t* buffer,
     }
     // The wait runs outside the lock so that others may queue reports meanwhile; a report queued
     // during a wait that found nothing is read by the next read, as a late reply would be.
-    if (waitMs > 0)
+    if (waitMs > 0) {
         m_clock.SleepMs(static_cast<uint32_t>(waitMs));
-    else if (report.empty())
+    } else if (report.empty()) {
         std::this_thread::yield();
+    }
     size_t count = std::min(report.size(), capacity);
-    if (count > 0)
+    if (count > 0) {
         std::memcpy(buffer, report.data(), count);
+    }
     return static_cast<int>(count);
 }
 
@@ -124,19 +138,22 @@ void SimKeyboard::Record(const uint8_t* data, size_t length) {
     HidReport report;
     std::memcpy(report.data(), data, std::min(length, HidReport::kSize));
     if (m_recordLimit > 0) {
-        while (m_received.size() >= m_recordLimit)
+        while (m_received.size() >= m_recordLimit) {
             m_received.pop_front();
+        }
         m_received.push_back(report);
     }
-    if (!m_transcript)
+    if (!m_transcript) {
         return;
+    }
     // The real monotonic clock, not m_clock: the time stamp is compared with other processes'
     // clocks (a sound player's), which a simulated clock knows nothing of.
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[HidReport::kSize * 3 + 32];
-    for (size_t i = 0; i < HidReport::kSize; ++i)
+    for (size_t i = 0; i < HidReport::kSize; ++i) {
         std::snprintf(line + 3 * i, 4, "%02X ", report[i]);
+    }
     std::snprintf(line + 3 * HidReport::kSize, sizeof(line) - 3 * HidReport::kSize, "t=%lld.%06ld\n",
                   static_cast<long long>(now.tv_sec), static_cast<long>(now.tv_nsec / 1000));
     std::fputs(line, m_transcript.get());
@@ -189,8 +206,9 @@ void SimKeyboard::SetDeviceChangeCallback(DeviceChangeCallback callback) {
 void SimKeyboard::Unplug() {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_plugged)
+        if (!m_plugged) {
             return;
+        }
         m_plugged = false;
         ++m_generation;
         m_replies.clear();
@@ -202,8 +220,9 @@ void SimKeyboard::Unplug() {
 void SimKeyboard::Plug() {
     {
         std::lock_guard lock(m_mutex);
-        if (m_plugged)
+        if (m_plugged) {
             return;
+        }
         m_plugged = true;
     }
     RaiseDeviceChange(DeviceChange::Arrival);
@@ -216,17 +235,20 @@ void SimKeyboard::RaiseDeviceChange(DeviceChange change) {
         callback = m_deviceChange;
     }
     // Called without the lock: the receiver usually rescans, which enumerates this keyboard.
-    if (!callback)
+    if (!callback) {
         return;
-    for (int number = 0; number < 3; ++number)
+    }
+    for (int number = 0; number < 3; ++number) {
         callback(change, PathOf(number));
+    }
 }
 
 void SimKeyboard::SetRecordLimit(size_t limit) {
     std::lock_guard lock(m_mutex);
     m_recordLimit = limit;
-    while (m_received.size() > limit)
+    while (m_received.size() > limit) {
         m_received.pop_front();
+    }
     m_received.shrink_to_fit();
 }
 

@@ -29,18 +29,24 @@ struct LanguageTexts {
 
 /// The index of the range that holds the id, or -1 for ids of 700 and above.
 constexpr int RangeOf(int id) {
-    if (id <= 99)
+    if (id <= 99) {
         return 0;
-    if (id <= 199)
+    }
+    if (id <= 199) {
         return 1;
-    if (id <= 299)
+    }
+    if (id <= 299) {
         return 2;
-    if (id <= 399)
+    }
+    if (id <= 399) {
         return 3;
-    if (id <= 599)
+    }
+    if (id <= 599) {
         return 4;
-    if (id <= 699)
+    }
+    if (id <= 699) {
         return 5;
+    }
     return -1;
 }
 

@@ -9,8 +9,9 @@ using app::DeviceTask;
 
 std::vector<int> Drain(app::DeviceTaskQueue& queue) {
     std::vector<int> order;
-    while (std::optional<DeviceTask> task = queue.TakeFirst())
+    while (std::optional<DeviceTask> task = queue.TakeFirst()) {
         order.push_back(static_cast<int>(*task));
+    }
     return order;
 }
 
@@ -38,8 +39,9 @@ class Coalescing : public testing::TestWithParam<CoalescingCase> {};
 
 TEST_P(Coalescing, KeepsOrderAndDropsCoveredCopies) {
     app::DeviceTaskQueue queue;
-    for (int task : GetParam().pushed)
+    for (int task : GetParam().pushed) {
         queue.Push(static_cast<DeviceTask>(task));
+    }
     EXPECT_EQ(Drain(queue), GetParam().waiting);
 }
 
@@ -67,8 +69,9 @@ TEST(DeviceTaskQueueTest, ArrivalAfterTheWaitingOneStartedIsQueued) {
 
 TEST(DeviceTaskQueueTest, WithoutCoalescingEveryTaskWaits) {
     app::DeviceTaskQueue queue(app::DeviceTaskQueue::Coalescing::Off);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         queue.Push(DeviceTask::SettingsBlock);
+    }
     EXPECT_EQ(Drain(queue), (std::vector<int>{6, 6, 6}));
 }
 

@@ -55,8 +55,9 @@ TEST_F(DeviceWorkerTest, KeyMapTaskWritesTheEncodedEntries) {
 TEST_F(DeviceWorkerTest, KeysOfMacrosThatDidNotFitKeepTheirEntry) {
     Connect();
     std::vector<int> ids;
-    for (int i = 0; i < 33; ++i)
+    for (int i = 0; i < 33; ++i) {
         ids.push_back(store.AddEmptyMacro(u"m" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26))));
+    }
     store.SaveKeyAssignment(Key(0, 6, 3, ids[31]));  // C: the 32nd macro, the last that fits
     store.SaveKeyAssignment(Key(0, 27, 3, ids[32])); // X: the 33rd
 
@@ -162,8 +163,9 @@ TEST_F(DeviceWorkerTest, MacrosTaskSendsTheAreaInChunks) {
     // Ten more steps make 112 bytes: three chunks, the third a full one of zeros.
     const int second = store.AddEmptyMacro(u"B");
     std::vector<store::MacroStep> more;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         more.push_back(step(second, i, i % 2 == 0 ? 2 : 3, 5));
+    }
     store.AddMacroSteps(more);
     keyboard.ClearReceived();
     worker.QueueTask(DeviceTask::Macros);
@@ -202,8 +204,9 @@ TEST_F(DeviceWorkerTest, WithoutKeyboardOnlyMusicAndArrivalRun) {
     Connect();
     store.SaveKeyAssignment(Key(0, 26, 2, 5));
     for (int task = 1; task <= 8; ++task) {
-        if (task != 3)
+        if (task != 3) {
             worker.QueueTask(static_cast<DeviceTask>(task));
+        }
     }
     RunQueued();
     EXPECT_EQ(music.restarts, 1);
@@ -306,8 +309,9 @@ TEST_F(ProfileSwitchTest, ProfileChosenDuringTheFirstReadIsWrittenNotReconciled)
 
 TEST_F(DeviceWorkerTest, QueuedTasksRunInOrderAndWaitingCopiesAreMerged) {
     Connect();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         worker.QueueTask(DeviceTask::SettingsBlock); // one per slider step, all still waiting
+    }
     worker.QueueTask(DeviceTask::KeyColors);
     worker.Cycle();
     EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteSettings).size(), 1u);

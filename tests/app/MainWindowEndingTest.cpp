@@ -54,10 +54,11 @@ TEST_P(EndingPaths, EndsWithinTwoAndAHalfSecondsAndFinishesTheQueuedKeyTable) {
     }
 
     const std::chrono::milliseconds took = EndAndMeasure([&] {
-        if (GetParam().by == CloseBy::CloseControl)
+        if (GetParam().by == CloseBy::CloseControl) {
             window->OnMessage(34, tessel::NM_CLICKED, 0, 0);
-        else
+        } else {
             tessel::HeadlessBackend::Active()->RequestClose(window->GetSafeHwnd());
+        }
     });
     EXPECT_LT(took.count(), 2500);
 
@@ -104,8 +105,9 @@ TEST_F(MainWindowEnding, RandomSchedulesEndCleanly) {
     for (int round = 0; round < 3; ++round) {
         Build();
         RecordingPage pages[5];
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             window->RegisterPage(app::kPageHome + i, &pages[i]);
+        }
         const int steps = std::uniform_int_distribution<int>(5, 40)(random);
         for (int step = 0; step < steps; ++step) {
             switch (std::uniform_int_distribution<int>(0, 6)(random)) {

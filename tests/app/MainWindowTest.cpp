@@ -71,8 +71,9 @@ TEST_F(MainWindowTest, PluggingInSynchronisesOnceWithTheCurrentProfileChosenFirs
     PumpMessages();
     EXPECT_EQ(device.calls,
               (std::vector<std::string>{"refresh 1", "refresh 2", "refresh 3", "refresh 4", "refresh 5"}));
-    for (std::thread::id thread : device.threads)
+    for (std::thread::id thread : device.threads) {
         EXPECT_EQ(thread, std::this_thread::get_id());
+    }
 
     // Unplugged and plugged again: connected, but not synchronised a second time.
     keyboard.Unplug();
@@ -105,8 +106,9 @@ TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
     PumpMessages();
     EXPECT_FALSE(window->IsConnected());
     EXPECT_EQ(shown.calls, (std::vector<std::string>{"leave", "hide"}));
-    for (std::thread::id thread : shown.threads)
+    for (std::thread::id thread : shown.threads) {
         EXPECT_EQ(thread, std::this_thread::get_id());
+    }
     EXPECT_EQ(home.calls.back(), "enter");
     EXPECT_EQ(window->GetCurrentPage(), app::kPageHome);
     EXPECT_EQ(window->GetWorker().GetCurrentPage(), app::kPageHome);

@@ -82,10 +82,12 @@ template <class Condition>
 bool PumpUntil(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
-        if (!PumpMessages())
+        }
+        if (!PumpMessages()) {
             std::this_thread::yield();
+        }
     }
     return true;
 }
@@ -121,8 +123,9 @@ protected:
     }
     /// Runs worker cycles until nothing is queued (manual worker).
     void RunQueued() {
-        while (!window->GetWorker().GetQueue().IsEmpty())
+        while (!window->GetWorker().GetQueue().IsEmpty()) {
             window->GetWorker().Cycle();
+        }
     }
 
     TempDataFolder folder;

@@ -47,8 +47,9 @@ TEST(SimControlChannelTest, LinesDriveTheKeyboard) {
     }
     EXPECT_EQ(vendor->Read(report, sizeof report, 0), 0);
 
-    for (std::string_view bad : {"event 0x70 1", "event 0x50 300", "silent maybe", "delay -1", "plug now"})
+    for (std::string_view bad : {"event 0x70 1", "event 0x50 300", "silent maybe", "delay -1", "plug now"}) {
         EXPECT_FALSE(channel.Execute(bad)) << bad;
+    }
     EXPECT_EQ(vendor->Read(report, sizeof report, 0), 0);
     std::filesystem::remove(path);
 }

@@ -35,8 +35,9 @@ protected:
     void Connect() { connection.SetUp(u"3F51", u"5A09"); }
     /// Runs cycles until the queue is empty.
     void RunQueued() {
-        while (!worker.GetQueue().IsEmpty())
+        while (!worker.GetQueue().IsEmpty()) {
             worker.Cycle();
+        }
     }
 
     TempDataFolder folder;

@@ -16,8 +16,9 @@ template <typename Condition>
 bool Eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -68,8 +69,9 @@ TEST_F(WorkerThreadTest, StartAfterAStopThatTimedOutDoesNotResumeTheProcedure) {
     bool released = false;
     std::atomic<bool> held{false};
     pages.onCall = [&](const std::string& call) {
-        if (call != "profiles")
+        if (call != "profiles") {
             return;
+        }
         held = true; // the synchronisation's first refresh blocks until the test lets it go
         std::unique_lock lock(mutex);
         releasedCondition.wait(lock, [&] { return released; });
@@ -83,8 +85,9 @@ TEST_F(WorkerThreadTest, StartAfterAStopThatTimedOutDoesNotResumeTheProcedure) {
     std::thread starter([&] { started = worker.Start(); });
     // Give a wrong Start the time to clear the request before the old thread goes on.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (worker.GetSync().IsStopRequested() && std::chrono::steady_clock::now() < deadline)
+    while (worker.GetSync().IsStopRequested() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     {
         std::lock_guard lock(mutex);
         released = true;

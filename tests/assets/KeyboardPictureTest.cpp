@@ -40,8 +40,9 @@ Box KeycapAround(const Surface& s, int x, int y) {
         const auto [px, py] = todo.back();
         todo.pop_back();
         if (px < 0 || py < 0 || px >= s.Width() || py >= s.Height() || seen[size_t(py) * s.Width() + px] ||
-            !IsKeycap(s, px, py))
+            !IsKeycap(s, px, py)) {
             continue;
+        }
         seen[size_t(py) * s.Width() + px] = true;
         box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
                std::max(box.bottom, py + 1)};
@@ -61,15 +62,17 @@ void CheckKeycaps(const Surface& picture, int scale) {
                        (key.rect.right + kKeyOffsetX) * scale, (key.rect.bottom + kKeyOffsetY) * scale};
         SCOPED_TRACE(testing::Message() << "key code " << key.code << " at " << scale << "x");
         int uncovered = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
+        for (int y = rect.top; y < rect.bottom; ++y) {
             for (int x = rect.left; x < rect.right; ++x) {
                 const bool inCorner = (x < rect.left + corner || x >= rect.right - corner) &&
                                       (y < rect.top + corner || y >= rect.bottom - corner);
                 const bool inBand = x < rect.left + 3 * scale || x >= rect.right - 3 * scale ||
                                     y < rect.top + 2 * scale || y >= rect.bottom - 5 * scale;
-                if (inBand && !inCorner && !IsKeycap(picture, x, y))
+                if (inBand && !inCorner && !IsKeycap(picture, x, y)) {
                     ++uncovered;
+                }
             }
+        }
         EXPECT_EQ(uncovered, 0);
         EXPECT_EQ(KeycapAround(picture, rect.left + scale, (rect.top + rect.bottom) / 2), rect);
     }
@@ -78,18 +81,20 @@ void CheckKeycaps(const Surface& picture, int scale) {
 // Every key wide enough for a top face carries its legend: pixels clearly lighter than the face.
 void CheckLegends(const Surface& picture, int scale) {
     for (const model::KeyEntry& key : model::KeyLayout()) {
-        if (key.rect.right - key.rect.left <= 12)
+        if (key.rect.right - key.rect.left <= 12) {
             continue;
+        }
         SCOPED_TRACE(testing::Message() << "key code " << key.code << " at " << scale << "x");
         int light = 0;
         for (int y = (key.rect.top + kKeyOffsetY + 2) * scale;
-             y < (key.rect.bottom + kKeyOffsetY - 5) * scale; ++y)
+             y < (key.rect.bottom + kKeyOffsetY - 5) * scale; ++y) {
             for (int x = (key.rect.left + kKeyOffsetX + 3) * scale;
                  x < (key.rect.right + kKeyOffsetX - 3) * scale; ++x) {
                 const tessel::Argb c = tessel::Unpremultiply(picture.PixelAt(x, y));
                 light += std::min({tessel::RedOf(c), tessel::GreenOf(c), tessel::BlueOf(c)}) >=
                          0x60; // clearly above the face (0x3A)
             }
+        }
         EXPECT_GE(light, 2 * scale * scale);
     }
 }

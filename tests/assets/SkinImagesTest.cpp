@@ -27,8 +27,9 @@ std::vector<Expected> ReadList() {
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         Expected e;
-        if (fields >> e.name >> e.width >> e.height >> e.frames)
+        if (fields >> e.name >> e.width >> e.height >> e.frames) {
             list.push_back(e);
+        }
     }
     return list;
 }
@@ -70,8 +71,9 @@ TEST(SkinImages, EveryImageHasASharpTwinOnScaledWindows) {
     cache.SetScale(2);
     for (const Expected& e : ReadList()) {
         SCOPED_TRACE(e.name);
-        if (e.name.ends_with(".ico"))
+        if (e.name.ends_with(".ico")) {
             continue; // an icon file holds every size itself
+        }
         const ImgResInfo* info = Load(cache, e);
         ASSERT_TRUE(info);
         // Controls keep measuring the picture at 1x; every frame has its twin of twice the size.
@@ -91,9 +93,10 @@ TEST(SkinImages, NamesAsTheProgramWritesThemFindTheFiles) {
          {u"\\device_kb.png", u"icon\\icon_layerbutton_n.png", u"icon\\icon_layerbutton_p.png",
           u"icon//icon_record_key_down.png", u"icon//icon_record_key_up.png",
           u"icon//icon_record_mouse_down.png", u"icon//icon_record_mouse_up.png", u"loading\\loading.gif",
-          u"logo\\logo_loading.png"})
+          u"logo\\logo_loading.png"}) {
         EXPECT_TRUE(cache.AddImgResInfo(name, 1))
             << std::string(name, name + std::char_traits<char16_t>::length(name));
+    }
 }
 
 // The four looks of every state set differ from each other, so no state is silently a copy.
@@ -103,25 +106,34 @@ TEST(SkinImages, StatesOfOneControlAllLookDifferent) {
     for (const Expected& e : ReadList()) {
         const auto at = e.name.rfind('_');
         if (at == std::string::npos || e.name.size() != at + 6 ||
-            e.name.find_first_of("nhpd", at + 1) != at + 1)
+            e.name.find_first_of("nhpd", at + 1) != at + 1) {
             continue;
-        if (const ImgResInfo* info = Load(cache, e))
+        }
+        if (const ImgResInfo* info = Load(cache, e)) {
             stems[e.name.substr(0, at)].push_back(&info->Picture());
+        }
     }
     ASSERT_FALSE(stems.empty());
     auto same = [](const tessel::Surface& a, const tessel::Surface& b) {
-        if (a.Width() != b.Width() || a.Height() != b.Height())
+        if (a.Width() != b.Width() || a.Height() != b.Height()) {
             return false;
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                if (a.PixelAt(x, y) != b.PixelAt(x, y))
+        }
+        for (int y = 0; y < a.Height(); ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                if (a.PixelAt(x, y) != b.PixelAt(x, y)) {
                     return false;
+                }
+            }
+        }
         return true;
     };
-    for (const auto& [stem, pictures] : stems)
-        for (size_t i = 0; i < pictures.size(); ++i)
-            for (size_t j = i + 1; j < pictures.size(); ++j)
+    for (const auto& [stem, pictures] : stems) {
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            for (size_t j = i + 1; j < pictures.size(); ++j) {
                 EXPECT_FALSE(same(*pictures[i], *pictures[j])) << stem << ": states " << i << " and " << j;
+            }
+        }
+    }
 }
 
 } // namespace

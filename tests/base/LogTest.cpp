@@ -25,8 +25,9 @@ TEST(Log, SinkMayLogItself) {
             std::lock_guard lock(shared->mutex);
             shared->lines.emplace_back(message);
         }
-        if (area != "sink")
+        if (area != "sink") {
             base::LogWarning("sink", "echo");
+        }
     });
     // On a thread of its own, so that a deadlock fails the test instead of hanging it; the thread
     // is left behind then.

@@ -25,8 +25,9 @@ TEST(Text, EscapeForLogShowsWhatCouldForgeOrHideALine) {
         {u"C:\\x", "C:\\\\x"},
         {std::u16string(1, u'\xD800'), "\xEF\xBF\xBD"}, // unpaired surrogate
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(base::EscapeForLog(c.text), c.logged) << c.logged;
+    }
 }
 
 TEST(Text, ParseLeadingIntReadsAsWtoiDoes) {
@@ -44,8 +45,9 @@ TEST(Text, ParseLeadingIntReadsAsWtoiDoes) {
         {u"99999999999", INT_MAX},
         {u"-99999999999", INT_MIN},
     };
-    for (const auto& [text, value] : numbers)
+    for (const auto& [text, value] : numbers) {
         EXPECT_EQ(base::ParseLeadingInt(text), value) << base::ToUtf8(text);
+    }
 }
 
 TEST(Text, CaseChangesOnlyAsciiLetters) {

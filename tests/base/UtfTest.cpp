@@ -23,8 +23,9 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
         {"\xF4\x90\x80\x80", u"\uFFFD"}, // beyond U+10FFFF
         {"\xE4\xB8x", u"\uFFFDx"},       // sequence broken by ASCII
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(base::ToUtf16(c.bytes), c.expected) << c.bytes;
+    }
     EXPECT_EQ(base::ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
@@ -36,8 +37,9 @@ TEST(Utf, Utf32BecomesUtf16WithSurrogatePairs) {
 
 TEST(Utf, AppendsCodePointsAndTellsSurrogatesApart) {
     std::u16string out;
-    for (char32_t c : {U'A', U'\u4e2d', U'\U0001F600', U'\U0010FFFF'})
+    for (char32_t c : {U'A', U'\u4e2d', U'\U0001F600', U'\U0010FFFF'}) {
         base::AppendUtf16(out, c);
+    }
     EXPECT_EQ(out, u"A\u4e2d\U0001F600\U0010FFFF");
     EXPECT_TRUE(base::IsHighSurrogate(out[2]));
     EXPECT_TRUE(base::IsLowSurrogate(out[3]));

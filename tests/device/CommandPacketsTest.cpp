@@ -44,9 +44,10 @@ TEST(CommandPacketsTest, BlockTransferSplitsIntoChunksOf56) {
     for (const ChunkCase& c : cases) {
         SCOPED_TRACE(c.blockLength);
         ASSERT_EQ(device::BlockChunkCount(c.blockLength), c.chunks);
-        for (size_t i = 0; i + 1 < c.chunks; ++i)
+        for (size_t i = 0; i + 1 < c.chunks; ++i) {
             EXPECT_EQ(device::BuildBlockChunk(i, device::CmdWriteMacros, c.blockLength)[HidReport::kLength],
                       56);
+        }
         HidReport last = device::BuildBlockChunk(c.chunks - 1, device::CmdWriteMacros, c.blockLength);
         EXPECT_EQ(last[HidReport::kLength], c.lastLength);
         EXPECT_EQ(last.GetOffset(), c.lastOffset);
@@ -55,8 +56,9 @@ TEST(CommandPacketsTest, BlockTransferSplitsIntoChunksOf56) {
 
 TEST(CommandPacketsTest, ChunkCarriesItsPartOfTheBlock) {
     std::vector<uint8_t> block(100);
-    for (size_t i = 0; i < block.size(); ++i)
+    for (size_t i = 0; i < block.size(); ++i) {
         block[i] = static_cast<uint8_t>(i + 1);
+    }
     HidReport chunk = device::BuildBlockChunk(1, device::CmdWriteColors, block.size(), block);
     EXPECT_EQ(Head(chunk), (std::vector<uint8_t>{0x00, 0x55, 0x0B, 0, 0,
                                                  44,       // length: 100 - 56
@@ -72,8 +74,9 @@ TEST(CommandPacketsTest, ChunkCarriesItsPartOfTheBlock) {
 
 TEST(CommandPacketsTest, ReplyOfTheLastKeyChunkFillsOnlyTheTable) {
     HidReport reply;
-    for (size_t k = HidReport::kReplyData; k < HidReport::kReplySize; ++k)
+    for (size_t k = HidReport::kReplyData; k < HidReport::kReplySize; ++k) {
         reply[k] = 0x77;
+    }
     std::array<uint8_t, device::kKeyTableSize + 1> buffer{}; // one guard byte past the table
     device::CopyChunkReply(reply, 13, std::span<uint8_t>(buffer.data(), device::kKeyTableSize));
     EXPECT_EQ(buffer[727], 0);
@@ -100,8 +103,9 @@ TEST(CommandPacketsTest, ChunkReplyMustRepeatTheCommandAndTheChunksOffset) {
         {"the first chunk", device::CmdReadKeys, 0, false},
         {"another read", device::CmdReadDefaultKeys, 5, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(device::IsChunkReply(reply, c.command, c.index), c.accepted) << c.name;
+    }
     reply[0] = 0x00; // refused
     EXPECT_FALSE(device::IsChunkReply(reply, device::CmdReadKeys, 5));
 }
@@ -113,8 +117,9 @@ HidReport SettingsReply() {
     reply[0] = 0xAA;
     reply[1] = 0x05; // command
     reply[4] = 32;   // length
-    for (size_t i = 0; i < device::kSettingsBlockSize; ++i)
+    for (size_t i = 0; i < device::kSettingsBlockSize; ++i) {
         reply[HidReport::kReplyData + i] = static_cast<uint8_t>(0xA0 + i);
+    }
     return reply;
 }
 
@@ -191,8 +196,9 @@ TEST(CommandPacketsTest, KeyColorTablePlacesColoursByPosition) {
     EXPECT_EQ((std::vector<uint8_t>{table[0], table[1], table[2]}), (std::vector<uint8_t>{0, 0, 0xFF}));
     EXPECT_EQ((std::vector<uint8_t>{table[24], table[25], table[26]}), (std::vector<uint8_t>{1, 2, 3}));
     int lit = 0;
-    for (uint8_t byte : table)
+    for (uint8_t byte : table) {
         lit += byte != 0;
+    }
     EXPECT_EQ(lit, 4); // blue of Esc, and Q's three bytes; nothing else
 }
 

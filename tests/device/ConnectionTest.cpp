@@ -115,8 +115,9 @@ TEST_F(ConnectionTest, RescanRestartsTheListenerOfAKeyboardThatWentAway) {
     // The read under way ends within its 1000 ms timeout of simulated time; a reader that kept
     // going on the dead interface would run the clock far past that.
     const uint64_t unplugged = clock.NowMs();
-    while (connection.IsListening() && clock.NowMs() - unplugged < 5000)
+    while (connection.IsListening() && clock.NowMs() - unplugged < 5000) {
         std::this_thread::yield();
+    }
     ASSERT_FALSE(connection.IsListening());
 
     keyboard.Plug();
@@ -133,8 +134,9 @@ public:
     using SimKeyboard::SimKeyboard;
     std::unique_ptr<device::HidConnection> Open(const std::string& path) override {
         std::unique_ptr<device::HidConnection> connection = SimKeyboard::Open(path);
-        if (onConfigOpen && path.find("mi_02") != std::string::npos)
+        if (onConfigOpen && path.find("mi_02") != std::string::npos) {
             std::exchange(onConfigOpen, {})();
+        }
         return connection;
     }
     std::function<void()> onConfigOpen;
@@ -215,8 +217,9 @@ TEST(EventListenerTest, RestartDoesNotWaitForTheReadInProgress) {
     while (std::chrono::steady_clock::now() < deadline) {
         {
             std::lock_guard lock(mutex);
-            if (!events.empty())
+            if (!events.empty()) {
                 break;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

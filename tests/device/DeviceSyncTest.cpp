@@ -54,8 +54,9 @@ TEST_F(DeviceSyncTest, ReconcileDropsOnlyWhatTheKeyboardDoesNotHold) {
     std::vector<store::KeyAssignment> kept;
     store.ListProfileKeyAssignments(1, kept);
     std::vector<std::pair<int, int>> keys; // layer, key code
-    for (const store::KeyAssignment& key : kept)
+    for (const store::KeyAssignment& key : kept) {
         keys.emplace_back(key.fn_layer, key.key_code);
+    }
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{0, 20}, {0, 50}}));
     store::KeyAssignment unused;
@@ -110,8 +111,9 @@ TEST_F(DeviceSyncTest, LateRepliesAreNotTakenForTheNextChunk) {
     // Keys across the table, all held by the keyboard, so none may be forgotten.
     const store::KeyAssignment held[] = {Key(0, 20, 2, 4, 224), Key(1, 8, 2, 5), Key(0, 79, 2, 6),
                                          Key(1, 82, 2, 7)};
-    for (const store::KeyAssignment& key : held)
+    for (const store::KeyAssignment& key : held) {
         store.SaveKeyAssignment(key);
+    }
     ASSERT_TRUE(sync.WriteKeyTable());
     store::ProfileStore::KeyTable cached{};
     cached.fill(0x5A);
@@ -122,10 +124,11 @@ TEST_F(DeviceSyncTest, LateRepliesAreNotTakenForTheNextChunk) {
 
     const bool whole = sync.FullSynchronisation();
 
-    if (whole)
+    if (whole) {
         EXPECT_EQ(store.GetKeyTable(), keyboard.GetFirmware().keys);
-    else
+    } else {
         EXPECT_EQ(store.GetKeyTable(), cached);
+    }
     for (const store::KeyAssignment& key : held) {
         store::KeyAssignment kept;
         EXPECT_TRUE(store.GetKeyAssignment(1, key.fn_layer, key.key_code, kept)) << key.key_code;
@@ -194,8 +197,9 @@ TEST_F(DeviceSyncTest, FactoryResetReadsBothTables2500msLater) {
     const uint64_t before = clock.NowMs();
     uint64_t refreshedAt = 0;
     pages.onCall = [&](const std::string& call) {
-        if (call == "profiles")
+        if (call == "profiles") {
             refreshedAt = clock.NowMs();
+        }
     };
 
     sync.FactoryReset();
@@ -259,8 +263,9 @@ TEST_P(MacroOverflowTest, KeysOfMacrosLeftOutSurviveTheReconcile) {
     for (int i = 0; i < GetParam().macros; ++i) {
         ids.push_back(store.AddEmptyMacro(u"m"));
         std::vector<store::MacroStep> steps(static_cast<size_t>(i == 0 ? GetParam().firstMacroSteps : 2));
-        for (size_t j = 0; j < steps.size(); ++j)
+        for (size_t j = 0; j < steps.size(); ++j) {
             steps[j] = {0, ids.back(), 2 + static_cast<int>(j % 2), static_cast<int>(j), 65, 0, u"A"};
+        }
         ASSERT_TRUE(store.AddMacroSteps(steps));
     }
     store.SaveKeyAssignment(Key(0, 4, 3, ids.back())); // A: the last macro, left out

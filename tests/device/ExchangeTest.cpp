@@ -148,21 +148,24 @@ TEST_F(ExchangeTest, QueryDrainsAStaleReply) {
     EXPECT_TRUE(list.QueryReport(query, 0));
     EXPECT_EQ(query[1], device::CmdReadSettings);
     auto settings = keyboard.GetFirmware().settings;
-    for (size_t i = 0; i < settings.size(); ++i)
+    for (size_t i = 0; i < settings.size(); ++i) {
         EXPECT_EQ(query[HidReport::kReplyData + i], settings[i]) << i;
+    }
 }
 
 TEST_F(ExchangeTest, QueryEndsAgainstAKeyboardThatNeverStopsSending) {
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         keyboard.QueueReply({0x00, 0x01});
+    }
     HidReport query = Request(device::CmdReadSettings, 32, 0);
     EXPECT_FALSE(list.QueryReport(query, 0));
 }
 
 TEST_F(ExchangeTest, StopRequestEndsTheDrainWithoutWriting) {
     // A report every 40 ms would hold the drain for 64 reads, almost four seconds.
-    for (int i = 1; i <= 200; ++i)
+    for (int i = 1; i <= 200; ++i) {
         keyboard.QueueReply({0x11}, 40u * static_cast<uint32_t>(i));
+    }
     std::atomic<bool> stop{false};
     clock.At(start + 200, [&] { stop = true; });
     HidReport query = Request(device::CmdReadSettings, 32, 0);

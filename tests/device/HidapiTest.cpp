@@ -11,8 +11,9 @@ namespace {
 TEST(HidapiTest, RealEnumerationFindsNoKeyboard) {
     auto transport = device::HidapiTransport::Create();
     ASSERT_TRUE(transport);
-    for (const auto& info : transport->Enumerate())
+    for (const auto& info : transport->Enumerate()) {
         EXPECT_NE(info.path.find("&mi_"), std::string::npos) << info.path;
+    }
     device::DeviceList list(*transport, base::Clock::System());
     list.AddFilter(0x3F51, 0x5A09, "vid_3f51&pid_5a09&mi_02");
     EXPECT_FALSE(list.Rescan());
@@ -31,8 +32,9 @@ TEST(HotplugMonitorTest, NamesComeFromTheSysfsPath) {
         {"", ""},
         {"/0003:3F51:5A0G.0005/hidraw", ""},
     };
-    for (const auto& [path, name] : cases)
+    for (const auto& [path, name] : cases) {
         EXPECT_EQ(device::HotplugNameFromSyspath(path), name) << path;
+    }
 }
 
 TEST(HotplugMonitorTest, StartsAndStopsWhereUdevIsReachable) {

@@ -24,8 +24,9 @@ store::MacroStep Step(int type, int value, int delay) {
 
 MacroWithSteps MacroOf(int id, size_t stepCount) {
     MacroWithSteps macro{id, {}};
-    for (size_t i = 0; i < stepCount; ++i)
+    for (size_t i = 0; i < stepCount; ++i) {
         macro.steps.push_back(Step(i % 2 == 0 ? 2 : 3, 65, 10));
+    }
     return macro;
 }
 
@@ -71,8 +72,9 @@ TEST(MacroAreaTest, MacrosThatDoNotFitAreLeftOutWhole) {
         size_t length;
     };
     std::vector<MacroWithSteps> thirtyThree;
-    for (int i = 0; i < 33; ++i)
+    for (int i = 0; i < 33; ++i) {
         thirtyThree.push_back(MacroOf(i + 1, 1));
+    }
     const Case cases[] = {
         {"33 macros: the header holds 32", thirtyThree, 32, 64 + 4 * 32},
         {"exactly full", {MacroOf(1, 800), MacroOf(2, 80)}, 2, device::kMacroAreaMaxSize},
@@ -90,8 +92,9 @@ TEST(MacroAreaTest, MacrosThatDoNotFitAreLeftOutWhole) {
         EXPECT_LE(area.bytes.size(), device::kMacroAreaMaxSize);
         EXPECT_EQ(area.IsComplete(), c.sentMacros == static_cast<int>(c.macros.size()));
         // Header slots past the last macro sent stay empty.
-        for (size_t slot = static_cast<size_t>(c.sentMacros); slot < 32; ++slot)
+        for (size_t slot = static_cast<size_t>(c.sentMacros); slot < 32; ++slot) {
             EXPECT_EQ(area.bytes[2 * slot] | area.bytes[2 * slot + 1], 0) << slot;
+        }
     }
 }
 

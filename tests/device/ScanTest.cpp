@@ -79,8 +79,9 @@ TEST(ScanTest, OpensTheFirstMatchingConfigurationInterface) {
             EXPECT_EQ(info->releaseNumber, 0x0105);
         }
         // Nothing but matching configuration interfaces is ever opened.
-        for (const std::string& path : transport.opened)
+        for (const std::string& path : transport.opened) {
             EXPECT_NE(path.find("mi_02"), std::string::npos) << path;
+        }
         EXPECT_EQ(clock.NowMs(), 0u);
     }
 }
@@ -113,8 +114,9 @@ TEST(DeviceModelTest, ParsesHexadecimalLikeTheSystemReader) {
     } const cases[] = {
         {u"3F51", 0x3F51}, {u"3f51", 0x3F51}, {u"0x3F51", 0x3F51}, {u" 3F51 ", 0x3F51},
         {u"", 0},          {u"zz", 0},        {u"12g4", 0x12},     {u"FFFFFFFFFFFF", 0xFFFFFFFF}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(device::ParseHex(c.text), c.value);
+    }
 }
 
 } // namespace

@@ -35,8 +35,9 @@ TEST(KeyPositionTableTest, OneTableInBothDirections) {
     int pairs = 0;
     for (int position = 0; position < device::kKeyPositionCount; ++position) {
         uint32_t code = device::PositionToKeyCode(position);
-        if (code == 0)
+        if (code == 0) {
             continue;
+        }
         ++pairs;
         EXPECT_EQ(device::KeyCodeToPosition(code), position);
     }
@@ -50,8 +51,9 @@ TEST(KeyPositionTableTest, OneTableInBothDirections) {
     EXPECT_EQ(device::PositionToKeyCode(127), 0u);
     EXPECT_EQ(device::PositionToKeyCode(128), 0u);
     EXPECT_EQ(device::PositionToKeyCode(-1), 0u);
-    for (const model::KeyEntry& key : model::KeyLayout())
+    for (const model::KeyEntry& key : model::KeyLayout()) {
         EXPECT_GE(device::KeyCodeToPosition(key.code), 0) << key.code;
+    }
 }
 
 TEST(SimFirmwareTest, IgnoresMalformedRequests) {

@@ -40,8 +40,9 @@ public:
 
 private:
     void Record(std::string call) {
-        if (onCall)
+        if (onCall) {
             onCall(call);
+        }
         std::lock_guard lock(m_mutex);
         m_calls.push_back(std::move(call));
     }
@@ -94,8 +95,9 @@ inline Entry EntryOf(const std::array<uint8_t, device::kKeyTableSize>& table, in
 /// The commands the keyboard received, in order.
 inline std::vector<uint8_t> Commands(const device::sim::SimKeyboard& keyboard) {
     std::vector<uint8_t> commands;
-    for (const device::HidReport& report : keyboard.GetReceivedReports())
+    for (const device::HidReport& report : keyboard.GetReceivedReports()) {
         commands.push_back(report[device::HidReport::kCommand]);
+    }
     return commands;
 }
 

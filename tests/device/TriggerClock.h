@@ -27,11 +27,13 @@ public:
         std::function<void()> action;
         {
             std::lock_guard lock(m_mutex);
-            if (m_action && NowMs() >= m_at && std::this_thread::get_id() == m_thread)
+            if (m_action && NowMs() >= m_at && std::this_thread::get_id() == m_thread) {
                 action = std::exchange(m_action, nullptr);
+            }
         }
-        if (action)
+        if (action) {
             action();
+        }
     }
 
 private:

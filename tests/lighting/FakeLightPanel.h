@@ -19,25 +19,30 @@ constexpr uint32_t kColorfulMarker = 0x123456;
 class FakeKeyboard : public lighting::LightKeyboard {
 public:
     FakeKeyboard() {
-        for (const model::KeyEntry& key : model::KeyLayout())
+        for (const model::KeyEntry& key : model::KeyLayout()) {
             keys.push_back({key.code, 0});
+        }
     }
     void EnableFrameSelect(bool on) override { frameSelect = on; }
     void SetLightModeColor(bool colorful, uint32_t color) override {
-        for (lighting::LightKey& key : keys)
+        for (lighting::LightKey& key : keys) {
             key.color = colorful ? kColorfulMarker : color;
+        }
     }
     void SetKeyColor(uint32_t keyCode, uint32_t color) override {
-        for (lighting::LightKey& key : keys)
+        for (lighting::LightKey& key : keys) {
             if (key.keyCode == keyCode) {
                 key.color = color;
                 return;
             }
+        }
     }
     void SetAllSelectColor(uint32_t color) override {
-        for (lighting::LightKey& key : keys)
-            if (checked.count(key.keyCode) || key.keyCode == current)
+        for (lighting::LightKey& key : keys) {
+            if (checked.count(key.keyCode) || key.keyCode == current) {
                 key.color = color;
+            }
+        }
     }
     std::vector<lighting::LightKey> GetKeyItems() const override { return keys; }
     void Redraw() override { ++redraws; }
@@ -48,9 +53,11 @@ public:
         current = 0;
     }
     uint32_t ColorOf(uint32_t keyCode) const {
-        for (const lighting::LightKey& key : keys)
-            if (key.keyCode == keyCode)
+        for (const lighting::LightKey& key : keys) {
+            if (key.keyCode == keyCode) {
                 return key.color;
+            }
+        }
         return 0xFFFFFFFF;
     }
 
@@ -66,16 +73,18 @@ public:
     void ClearModes() override { modes.clear(), selected = -1; }
     void AddMode(const std::u16string& text, int mode) override { modes.emplace_back(text, mode); }
     bool SelectMode(int mode) override {
-        for (size_t i = 0; i < modes.size(); ++i)
+        for (size_t i = 0; i < modes.size(); ++i) {
             if (modes[i].second == mode) {
                 selected = int(i);
                 return true;
             }
+        }
         return false;
     }
     std::optional<int> GetSelectedMode() const override {
-        if (selected < 0 || selected >= int(modes.size()))
+        if (selected < 0 || selected >= int(modes.size())) {
             return std::nullopt;
+        }
         return modes[size_t(selected)].second;
     }
     void SetShown(int id, bool on) override { shown[id] = on; }

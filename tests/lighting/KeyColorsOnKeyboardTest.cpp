@@ -51,10 +51,11 @@ TEST(KeyColorsOnKeyboard, FramedKeysTakeThePresetOnTheKeyboard) {
     std::vector<DeviceTask> tasks;
     LightPanel panel(view, store, [&](DeviceTask task) {
         tasks.push_back(task);
-        if (task == DeviceTask::SettingsBlock)
+        if (task == DeviceTask::SettingsBlock) {
             sync.WriteSettingsBlock();
-        else if (task == DeviceTask::KeyColors)
+        } else if (task == DeviceTask::KeyColors) {
             sync.WriteKeyColors();
+        }
     });
     panel.RefreshLightModes();
     view.Pick(kCustomMode);
@@ -67,8 +68,9 @@ TEST(KeyColorsOnKeyboard, FramedKeysTakeThePresetOnTheKeyboard) {
     EXPECT_EQ(tasks.back(), DeviceTask::KeyColors);
 
     std::vector<uint8_t> commands;
-    for (const device::HidReport& report : keyboard.GetReceivedReports())
+    for (const device::HidReport& report : keyboard.GetReceivedReports()) {
         commands.push_back(report[device::HidReport::kCommand]);
+    }
     std::vector<uint8_t> expected{device::CmdBegin};
     expected.insert(expected.end(), 7, device::CmdWriteColors);
     expected.push_back(device::CmdEnd);
@@ -77,10 +79,11 @@ TEST(KeyColorsOnKeyboard, FramedKeysTakeThePresetOnTheKeyboard) {
     const auto colors = keyboard.GetFirmware().colors;
     std::vector<int> red;
     for (size_t p = 0; p * 3 + 2 < colors.size(); ++p) {
-        if (colors[3 * p] == 0xFF && colors[3 * p + 1] == 0 && colors[3 * p + 2] == 0)
+        if (colors[3 * p] == 0xFF && colors[3 * p + 1] == 0 && colors[3 * p + 2] == 0) {
             red.push_back(int(p));
-        else
+        } else {
             EXPECT_EQ(colors[3 * p] | colors[3 * p + 1] | colors[3 * p + 2], 0) << "position " << p;
+        }
     }
     std::vector<int> framed{device::KeyCodeToPosition(20), device::KeyCodeToPosition(26),
                             device::KeyCodeToPosition(8)};

@@ -58,16 +58,18 @@ protected:
         ASSERT_NE(m_board, nullptr);
         // As the main window loads the layout into its drawings.
         m_board->SetKeyPosition(15, 16);
-        for (const model::KeyEntry& key : model::KeyLayout())
+        for (const model::KeyEntry& key : model::KeyLayout()) {
             m_board->AddKeyItem(std::u16string(key.name), std::u16string(key.name), key.code,
                                 CRect{key.rect.left, key.rect.top, key.rect.right, key.rect.bottom});
+        }
         m_light = std::make_unique<LightPage>(*m_page, store, [this](DeviceTask task) {
             tasks.push_back(task);
             // The worker's part, at once.
-            if (task == DeviceTask::SettingsBlock)
+            if (task == DeviceTask::SettingsBlock) {
                 sync.WriteSettingsBlock();
-            else if (task == DeviceTask::KeyColors)
+            } else if (task == DeviceTask::KeyColors) {
                 sync.WriteKeyColors();
+            }
         });
     }
     void TearDown() override {
@@ -76,9 +78,11 @@ protected:
     }
 
     const tessel::KEY_INFO* KeyOf(uint32_t code) const {
-        for (const tessel::KEY_INFO* key : m_board->GetKeyItems())
-            if (key->keyCode == code)
+        for (const tessel::KEY_INFO* key : m_board->GetKeyItems()) {
+            if (key->keyCode == code) {
                 return key;
+            }
+        }
         return nullptr;
     }
     /// The key's rectangle in window coordinates.
@@ -134,9 +138,11 @@ TEST_F(LightPageTest, FramedKeysTakeThePresetOnScreenInTheStoreAndOnTheKeyboard)
     m_board->OnControlMouseMove(MK_RBUTTON, to);
     m_board->OnControlRButtonUp(0, to);
     std::vector<uint32_t> checked;
-    for (const KEY_INFO* key : m_board->GetKeyItems())
-        if (key->checked)
+    for (const KEY_INFO* key : m_board->GetKeyItems()) {
+        if (key->checked) {
             checked.push_back(key->keyCode);
+        }
+    }
     ASSERT_EQ(checked, (std::vector<uint32_t>{20, 26, 8}));
 
     keyboard.ClearReceived();
@@ -154,11 +160,12 @@ TEST_F(LightPageTest, FramedKeysTakeThePresetOnScreenInTheStoreAndOnTheKeyboard)
 
     const auto colors = keyboard.GetFirmware().colors;
     std::vector<int> red;
-    for (size_t p = 0; p * 3 + 2 < colors.size(); ++p)
+    for (size_t p = 0; p * 3 + 2 < colors.size(); ++p) {
         if (colors[3 * p] | colors[3 * p + 1] | colors[3 * p + 2]) {
             EXPECT_EQ(colors[3 * p], 0xFF);
             red.push_back(int(p));
         }
+    }
     std::vector<int> framed{device::KeyCodeToPosition(20), device::KeyCodeToPosition(26),
                             device::KeyCodeToPosition(8)};
     std::sort(framed.begin(), framed.end());

@@ -327,8 +327,9 @@ TEST_F(LightPanelTest, ApplyingAColourWithNothingSelectedStillStoresTheSet) {
     Send(113, tessel::NM_CLICKED); // white, but no key is selected
     const std::vector<store::KeyColor> rows = StoredKeyColors();
     ASSERT_EQ(rows.size(), model::KeyLayout().size());
-    for (const store::KeyColor& row : rows)
+    for (const store::KeyColor& row : rows) {
         EXPECT_EQ(row.key_rgb, 0);
+    }
     EXPECT_EQ(tasks, (std::vector<DeviceTask>{DeviceTask::KeyColors}));
 }
 

@@ -31,8 +31,9 @@ using macro::RecordedStep;
 int g_otherKeys = 0;
 
 LRESULT OtherProgramProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR && message != WM_SYSCHAR)
+    if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR && message != WM_SYSCHAR) {
         ++g_otherKeys;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -129,8 +130,9 @@ protected:
                                                   return !nextName.empty();
                                               },
                                               [this](HWND, RecordedStep& step) {
-                                                  if (!editStep)
+                                                  if (!editStep) {
                                                       return false;
+                                                  }
                                                   editStep(step);
                                                   return true;
                                               }});
@@ -144,8 +146,9 @@ protected:
     }
 
     void RunQueued() {
-        while (!worker.GetQueue().IsEmpty())
+        while (!worker.GetQueue().IsEmpty()) {
             worker.Cycle();
+        }
     }
     void Click(UINT id) { handler->OnControlMessage(id, NM_CLICKED, 0, 0); }
     MacroListBox& Macros() { return *static_cast<MacroListBox*>(controls.macros); }
@@ -165,8 +168,9 @@ protected:
     }
     static std::vector<RecordedStep> Lines(int count) {
         std::vector<RecordedStep> lines;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             lines.push_back(RecordedStep{u"A", i % 2 ? 3 : 2, 'A', 10});
+        }
         return lines;
     }
     /// A macro stored with steps, then shown as the list shows it.
@@ -188,8 +192,9 @@ protected:
         std::vector<store::Macro> macros;
         store.ListMacros(macros);
         std::vector<device::MacroWithSteps> withSteps;
-        for (const store::Macro& m : macros)
+        for (const store::Macro& m : macros) {
             withSteps.push_back({m.macro_id, Stored(m.macro_id)});
+        }
         return device::BuildMacroArea(withSteps, model::VirtualKeyToKeyCode).bytes;
     }
 
@@ -304,8 +309,9 @@ TEST_F(MacroPageTest, ARecordingStopsAtTheLimitAndReleasesHeldKeys) {
     Click(132);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Key(42, true); // left Shift held
-    for (uint32_t key = 30; handler->IsRecording() && key < 40; ++key)
+    for (uint32_t key = 30; handler->IsRecording() && key < 40; ++key) {
         Tap(key);
+    }
     EXPECT_FALSE(handler->IsRecording());
     EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
     Screen().Key(42, false);
@@ -423,8 +429,9 @@ TEST_F(MacroPageTest, AKeyOfADeletedMacroGetsItsDefaultEntry) {
 }
 
 TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Click(129);
+    }
     Macros().SetCurSel(1);
     handler->OnMenuCommand(macro::kMenuDelete);
     Click(129);
@@ -591,8 +598,9 @@ TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
 
 // The keyboard holds 32 macros: with a 33rd stored the page says how many it holds.
 TEST_F(MacroPageTest, ThePageSaysWhenTheKeyboardCannotHoldEveryMacro) {
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 32; ++i) {
         store.AddEmptyMacro(u"m");
+    }
     handler->RefreshMacroList();
     EXPECT_FALSE(controls.recordHint->IsVisible());
     Click(129);

@@ -135,8 +135,9 @@ TEST_F(RecorderTest, StartNeedsTenFreeSteps) {
 // never takes a press whose release would not fit.
 TEST_F(RecorderTest, FullSpaceStopsWithinTheLimit) {
     ASSERT_TRUE(m_recorder.Start(10));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         Tap('A' + i, 30 + i);
+    }
     // The ninth step with the release it needs fills the space: the stop adds that release.
     EXPECT_EQ(m_recorder.OnKey(Press('Q', 16)), KeyOutcome::SpaceUsedUp);
     std::vector<RecordedStep> full = m_recorder.Stop();
@@ -146,8 +147,9 @@ TEST_F(RecorderTest, FullSpaceStopsWithinTheLimit) {
 
     // Shift and X held at steps 7 and 8: their releases take the last two steps.
     ASSERT_TRUE(m_recorder.Start(10));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Tap('A' + i, 30 + i);
+    }
     EXPECT_EQ(m_recorder.OnKey(Press(160, 42)), KeyOutcome::Recorded);
     EXPECT_EQ(m_recorder.OnKey(Press('X', 45)), KeyOutcome::SpaceUsedUp);
     m_clock.Advance(40);
@@ -163,12 +165,14 @@ TEST_F(RecorderTest, FullSpaceStopsWithinTheLimit) {
 
 TEST_F(RecorderTest, APressWithoutRoomForItsReleaseIsNotRecorded) {
     ASSERT_TRUE(m_recorder.Start(10));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         Tap('A' + i, 30 + i);
+    }
     EXPECT_EQ(m_recorder.OnKey(Press(160, 42)), KeyOutcome::SpaceUsedUp); // with its release: 10
     ASSERT_TRUE(m_recorder.Start(10));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         Tap('A' + i, 30 + i);
+    }
     m_recorder.OnKey(Release(161, 54)); // a key held before the start: 9 steps
     EXPECT_EQ(m_recorder.OnKey(Press('Z', 44)), KeyOutcome::SpaceUsedUp); // 11 with its release
     EXPECT_EQ(m_recorder.Stop().size(), 9u);

@@ -16,8 +16,9 @@ protected:
 
     static std::vector<RecordedStep> Lines(int count, int delay = 20) {
         std::vector<RecordedStep> lines;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             lines.push_back(RecordedStep{u"A", i % 2 ? kStepKeyUp : kStepKeyDown, 'A', delay});
+        }
         return lines;
     }
 
@@ -75,8 +76,9 @@ TEST(MacroNames, NewNamesTakeTheSmallestUnusedNumber) {
 
 TEST_F(MacroStepsTest, LinkCountsCoverEveryMacroIdAndWriteZeros) {
     std::vector<int> ids;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ids.push_back(m_store.AddEmptyMacro(u"m"));
+    }
     ASSERT_TRUE(m_store.SetMacroLinkCount(ids[2], 4)); // a count from before, now stale
     // Macro ids past 49 count like any other.
     ASSERT_EQ(Sql("UPDATE sqlite_sequence SET seq = 60 WHERE name = 't_macro_data';"), "");

@@ -73,8 +73,9 @@ TEST(ConfigIniTest, LongValuesAreCutAt259Units) {
 
     // A cut never leaves half a surrogate pair behind.
     std::string emoji;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         emoji += "\xF0\x9F\x98\x80";
+    }
     ini = ConfigIni::FromBytes("[TEXT]\nCOPYRIGHT=" + emoji + "\n");
     EXPECT_EQ(ini.GetText(config::kCopyright).size(), 258u);
 }
@@ -96,15 +97,18 @@ TEST(ConfigIniTest, ShippedFileHasEveryKey) {
     ConfigIni ini = ConfigIni::Load(QUILLON_SOURCE_DIR "/assets/config.ini");
     EXPECT_EQ(ini.GetText(config::kVid).size(), 4u);
     EXPECT_EQ(ini.GetText(config::kPid).size(), 4u);
-    for (auto language : {u"2052", u"1033", u"1049", u"1036", u"1054"})
+    for (auto language : {u"2052", u"1033", u"1049", u"1036", u"1054"}) {
         EXPECT_FALSE(ini.GetText(language).empty()) << base::ToUtf8(language);
+    }
     EXPECT_FALSE(ini.GetText(config::kVersion).empty());
     EXPECT_FALSE(ini.GetText(config::kCopyright).empty());
-    for (auto key : {config::kMusicAmplitude, config::kKbImageX, config::kKbImageY, config::kCaptionY})
+    for (auto key : {config::kMusicAmplitude, config::kKbImageX, config::kKbImageY, config::kCaptionY}) {
         EXPECT_GT(ini.GetInt(key), 0) << base::ToUtf8(key);
+    }
     for (auto key : {config::kLanChinese, config::kLanEnglish, config::kLanRussian, config::kLanFrench,
-                     config::kLanThai})
+                     config::kLanThai}) {
         EXPECT_EQ(ini.GetInt(key), 1) << base::ToUtf8(key);
+    }
 }
 
 } // namespace

@@ -86,8 +86,9 @@ TEST(ModifierBit, ModifiersGiveTheirBitOthersPassThrough) {
     const std::pair<int, int> cases[] = {{224, 0x01}, {225, 0x02}, {226, 0x04}, {227, 0x08},
                                          {228, 0x10}, {229, 0x20}, {230, 0x40}, {231, 0x80},
                                          {0, 0},      {4, 4},      {223, 223},  {232, 232}};
-    for (auto [code, bit] : cases)
+    for (auto [code, bit] : cases) {
         EXPECT_EQ(model::ModifierBit(code), bit) << code;
+    }
 }
 
 TEST(VirtualKeyToKeyCode, FollowsTheTable) {
@@ -102,8 +103,9 @@ TEST(VirtualKeyToKeyCode, FollowsTheTable) {
         {165, 230}, {92, 231},  {93, 101},  {226, 100}, {254, 255}, {136, 136}, {139, 139}, {301, 236},
         {302, 235}, {16, 0},    {17, 0},    {173, 0},   {0, 0},     {-5, 0},    {255, 0},   {100000, 0},
     };
-    for (auto [virtualKey, keyCode] : cases)
+    for (auto [virtualKey, keyCode] : cases) {
         EXPECT_EQ(model::VirtualKeyToKeyCode(virtualKey), keyCode) << virtualKey;
+    }
 }
 
 TEST(KeyNameFromVirtualKey, FixedNamesAndLeftHandModifiers) {
@@ -140,9 +142,11 @@ TEST(FunctionChoices, EveryChoiceHasAText) {
     EXPECT_EQ(model::kKeyFunctionChoices.size(), 10u);
     EXPECT_EQ(model::kKeyFunctionChoices.back().value, model::kFunctionDisabled);
     for (auto choices : {model::kKeyFunctionChoices, model::kMouseChoices, model::kMultimediaChoices,
-                         model::kShortcutChoices})
-        for (const auto& choice : choices)
+                         model::kShortcutChoices}) {
+        for (const auto& choice : choices) {
             EXPECT_TRUE(model::HasText(choice.textId, 1033)) << choice.textId;
+        }
+    }
     EXPECT_EQ(model::SubFunctionTextId(5, 6), 155);
     EXPECT_EQ(model::SubFunctionTextId(5, 4), 0);
     EXPECT_EQ(model::SubFunctionTextId(7, 8), 177);

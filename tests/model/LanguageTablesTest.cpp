@@ -41,8 +41,9 @@ TEST_F(LanguageTest, CurrentLanguageChoosesTheTable) {
 
 TEST_F(LanguageTest, UnsupportedLanguageReadsEnglish) {
     model::SetCurrentLanguage(1031);
-    for (int id = -5; id < 800; ++id)
+    for (int id = -5; id < 800; ++id) {
         EXPECT_EQ(GetText(id), GetText(id, model::kLanguageEnglish)) << id;
+    }
     EXPECT_EQ(GetText(4), u"ENG");
 }
 
@@ -50,9 +51,10 @@ TEST_F(LanguageTest, MissingIdsYieldTheFallbackOfTheLanguage) {
     // 4 is in no table, -1 falls in the first range, 650 in the empty spare range, 700 and
     // above are outside every range.
     for (const LanguageCase& language : kLanguages) {
-        for (int id : {4, -1, -1000, 650, 700, 999, 100000})
+        for (int id : {4, -1, -1000, 650, 700, 999, 100000}) {
             EXPECT_EQ(GetText(id, language.languageId), language.fallback)
                 << language.languageId << " " << id;
+        }
     }
 }
 
@@ -90,9 +92,11 @@ TEST_F(LanguageTest, TextsOtherFeaturesDependOn) {
 // shows the fallback word in place of a label.
 TEST_F(LanguageTest, EveryEnglishIdIsTranslated) {
     std::vector<int> englishIds;
-    for (auto table : model::texts::EnglishTexts().ranges)
-        for (const auto& entry : table)
+    for (auto table : model::texts::EnglishTexts().ranges) {
+        for (const auto& entry : table) {
             englishIds.push_back(entry.id);
+        }
+    }
     ASSERT_GT(englishIds.size(), 150u);
     for (int language :
          {model::kLanguageChinese, model::kLanguageFrench, model::kLanguageRussian, model::kLanguageThai}) {
@@ -109,9 +113,11 @@ TEST_F(LanguageTest, EveryEnglishIdIsTranslated) {
 // of its own range; a misplaced entry would silently read as the fallback.
 TEST_F(LanguageTest, TablesAreSortedAndInTheirRange) {
     std::set<int> englishIds;
-    for (auto table : model::texts::EnglishTexts().ranges)
-        for (const auto& entry : table)
+    for (auto table : model::texts::EnglishTexts().ranges) {
+        for (const auto& entry : table) {
             englishIds.insert(entry.id);
+        }
+    }
     for (const model::texts::LanguageTexts* language :
          {&model::texts::ChineseTexts(), &model::texts::EnglishTexts(), &model::texts::FrenchTexts(),
           &model::texts::RussianTexts(), &model::texts::ThaiTexts()}) {

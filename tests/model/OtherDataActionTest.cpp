@@ -51,8 +51,9 @@ class TableSource : public model::OtherDataSource {
 public:
     std::optional<OtherData> GetOtherData(int id) override {
         auto it = rows.find(id);
-        if (it == rows.end())
+        if (it == rows.end()) {
             return std::nullopt;
+        }
         return it->second;
     }
     std::vector<int> AssignedOtherDataIds() override { return assigned; }
@@ -126,8 +127,9 @@ TEST_F(RunOtherDataTest, NoKeystrokeWhenTheClipboardFails) {
 TEST_F(RunOtherDataTest, UnknownIdsAndTypesDoNothing) {
     source.Add({9, u"x", u"/bin/x", 3}); // not a computer-side type
     source.assigned.push_back(11);       // assigned, but the row is gone
-    for (int reported : {9, 11, 12, -1, 256})
+    for (int reported : {9, 11, 12, -1, 256}) {
         EXPECT_FALSE(Run(reported)) << reported;
+    }
     EXPECT_TRUE(services.calls.empty());
 }
 
@@ -187,8 +189,9 @@ TEST(WebsiteUri, OpensWebAddressesAndRefusesTheRest) {
         {u"", u""},
         {u"   ", u""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(model::WebsiteUri(c.typed), c.uri) << base::ToUtf8(c.typed);
+    }
 }
 
 } // namespace

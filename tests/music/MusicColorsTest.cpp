@@ -52,8 +52,9 @@ TEST(MusicColorsTest, HueToColorRef) {
         {77, 0, 90, 0x5A5A5A},    // no saturation: grey
         {60, 128, 255, 0x7FFFFF}, // p = (128 x 255) >> 8 = 127
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(HueToColorRef(c.hue, c.saturation, c.value), c.expected) << "hue " << c.hue;
+    }
 }
 
 TEST(MusicColorsTest, RainbowBandsFromBottomToTop) {
@@ -108,14 +109,17 @@ TEST(MusicPictureTest, BarLightsOnlyRowsStrictlyBelowItsHeight) {
 
 TEST(MusicKeyGridTest, SamplesEachKeyAtItsCell) {
     MusicPicture picture;
-    for (int row = 0; row < MusicPicture::Height; ++row)
-        for (int x = 0; x < MusicPicture::Width; ++x)
+    for (int row = 0; row < MusicPicture::Height; ++row) {
+        for (int x = 0; x < MusicPicture::Width; ++x) {
             picture.At(row, x) = Rgb(x, row, 7);
+        }
+    }
     const MusicKeyColors colors = MusicKeyGrid::Sample(picture);
     ASSERT_EQ(colors.keys.size(), 112u);
     std::set<uint8_t> codes;
-    for (const auto& key : colors.keys)
+    for (const auto& key : colors.keys) {
         codes.insert(key.keyCode);
+    }
     EXPECT_EQ(codes.size(), 112u) << "every key appears once";
     // First key: Escape (41) at grid row 0, column 1: picture row 7, column 11. Colour reference.
     EXPECT_EQ(colors.keys.front().keyCode, 41);

@@ -65,8 +65,9 @@ TEST(MusicLightingPulseTest, AToneLightsKeysInTheBarColourAndSilenceSendsNothing
         const auto colors = keyboard.GetFirmware().streamedColors;
         int lit = 0;
         for (size_t p = 0; p * 3 + 2 < colors.size(); ++p) {
-            if ((colors[3 * p] | colors[3 * p + 1] | colors[3 * p + 2]) == 0)
+            if ((colors[3 * p] | colors[3 * p + 1] | colors[3 * p + 2]) == 0) {
                 continue;
+            }
             ++lit;
             // Solid red at the bars' brightness: 255 x int(100 x 2.55) / 256.
             EXPECT_EQ(colors[3 * p], 253) << "position " << p;
@@ -78,11 +79,13 @@ TEST(MusicLightingPulseTest, AToneLightsKeysInTheBarColourAndSilenceSendsNothing
     // Once the spectrum has decayed in silence, the frames are black and none is sent.
     ASSERT_TRUE(WaitUntil([&] { return !lighting.NextFrame().anyColorAboveOne; }, 5000));
     const int sent = keyboard.GetFirmware().streamedFrames;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         EXPECT_FALSE(sync.SendMusicFrame(lighting));
+    }
     EXPECT_EQ(keyboard.GetFirmware().streamedFrames, sent);
-    if (::testing::Test::HasFailure())
+    if (::testing::Test::HasFailure()) {
         std::system(("tail -n 30 " + server.GetLogPath()).c_str());
+    }
 }
 
 } // namespace

@@ -24,11 +24,12 @@ public:
         lists[listId].push_back({text, mode});
     }
     bool SelectData(int listId, int mode) override {
-        for (size_t i = 0; i < lists[listId].size(); ++i)
+        for (size_t i = 0; i < lists[listId].size(); ++i) {
             if (lists[listId][i].second == mode) {
                 selected[listId] = mode;
                 return true;
             }
+        }
         return false;
     }
     std::optional<int> GetSelectedData(int listId) const override {
@@ -42,8 +43,9 @@ public:
 
     std::vector<int> Modes(int listId) {
         std::vector<int> modes;
-        for (const auto& item : lists[listId])
+        for (const auto& item : lists[listId]) {
             modes.push_back(item.second);
+        }
         return modes;
     }
 
@@ -205,12 +207,14 @@ TEST_F(MusicPageTest, FramesKeepOnlyTheKeysOfTheLayout) {
     const device::MusicFrame frame = lighting.NextFrame();
     EXPECT_TRUE(frame.anyColorAboveOne);
     size_t gridKeys = 0, layoutKeys = 0;
-    for (int r = 0; r < MusicKeyGrid::Rows; ++r)
-        for (int k = 0; k < MusicKeyGrid::Columns; ++k)
+    for (int r = 0; r < MusicKeyGrid::Rows; ++r) {
+        for (int k = 0; k < MusicKeyGrid::Columns; ++k) {
             if (const uint8_t code = MusicKeyGrid::KeyAt(r, k); code != MusicKeyGrid::Empty) {
                 ++gridKeys;
                 layoutKeys += model::FindKey(code) ? 1 : 0;
             }
+        }
+    }
     ASSERT_LT(layoutKeys, gridKeys); // the grid has cells the layout lacks
     EXPECT_EQ(frame.colors.size(), layoutKeys);
     for (const device::KeyColorValue& key : frame.colors) {

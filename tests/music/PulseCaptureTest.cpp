@@ -46,8 +46,9 @@ protected:
     }
     void TearDown() override {
         m_capture.reset();
-        if (HasFailure())
+        if (HasFailure()) {
             std::system(("tail -n 30 " + m_server.GetLogPath()).c_str());
+        }
     }
 
     // Analyses (for at most 5 s) until the spectrum's highest value lies in `bin` (give or take one).
@@ -68,8 +69,9 @@ protected:
         int steady = 0;
         return WaitUntil(
             [&] {
-                if (m_capture->GetSourceName() != name)
+                if (m_capture->GetSourceName() != name) {
                     return false;
+                }
                 uint32_t frames = 0;
                 m_capture->TakePackets([&](std::span<const float>, uint32_t count) { frames += count; });
                 steady = frames > 0 ? steady + 1 : 0;
@@ -158,15 +160,17 @@ TEST_F(PulseCaptureTest, CaptureStopsWhenTheServerGoesAndResumesWhenItReturns) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv(name)) {
             m_old = old;
+        }
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (m_old)
+        if (m_old) {
             setenv(m_name, m_old->c_str(), 1);
-        else
+        } else {
             unsetenv(m_name);
+        }
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -200,16 +204,19 @@ public:
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof(address.sun_path) - 1);
         if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0 ||
-            listen(m_fd, 8) < 0)
+            listen(m_fd, 8) < 0) {
             return;
+        }
         m_thread = std::thread([this] { Run(); });
     }
     ~RefusingServer() {
         m_stop = true;
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
-        if (m_fd >= 0)
+        }
+        if (m_fd >= 0) {
             close(m_fd);
+        }
     }
     RefusingServer(const RefusingServer&) = delete;
     RefusingServer& operator=(const RefusingServer&) = delete;
@@ -224,11 +231,13 @@ private:
     void Run() {
         while (!m_stop) {
             pollfd waiting{m_fd, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0)
+            if (poll(&waiting, 1, 20) <= 0) {
                 continue;
+            }
             const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0)
+            if (client < 0) {
                 continue;
+            }
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             {
                 std::lock_guard lock(m_mutex);

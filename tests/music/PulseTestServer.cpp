@@ -30,8 +30,9 @@ int64_t NowUs() {
 
 PulseTestServer::PulseTestServer() {
     char folder[] = "/tmp/quillon-pulse-XXXXXX";
-    if (mkdtemp(folder))
+    if (mkdtemp(folder)) {
         m_folder = folder;
+    }
     m_socket = m_folder + "/native";
     m_logPath = m_folder + "/pulseaudio.log";
     setenv("PULSE_SERVER", ("unix:" + m_socket).c_str(), 1);
@@ -46,8 +47,9 @@ PulseTestServer::~PulseTestServer() {
 }
 
 bool PulseTestServer::Start(const std::vector<std::string>& sinks) {
-    if (m_folder.empty() || m_pid > 0)
+    if (m_folder.empty() || m_pid > 0) {
         return false;
+    }
     std::vector<std::string> args = {"pulseaudio",          "-n",
                                      "--daemonize=no",      "--system=false",
                                      "--exit-idle-time=-1", "--disable-shm=yes",
@@ -61,13 +63,15 @@ bool PulseTestServer::Start(const std::vector<std::string>& sinks) {
     args.push_back("module-native-protocol-unix auth-anonymous=1 socket=" + m_socket);
 
     std::vector<char*> argv;
-    for (std::string& arg : args)
+    for (std::string& arg : args) {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
 
     const pid_t pid = fork();
-    if (pid < 0)
+    if (pid < 0) {
         return false;
+    }
     if (pid == 0) {
         // Everything the server keeps goes into the temporary folder, never the user's.
         setenv("HOME", m_folder.c_str(), 1);
@@ -104,8 +108,9 @@ bool PulseTestServer::Start(const std::vector<std::string>& sinks) {
 }
 
 void PulseTestServer::Stop() {
-    if (m_pid <= 0)
+    if (m_pid <= 0) {
         return;
+    }
     kill(m_pid, SIGTERM);
     int status = 0;
     if (!WaitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, 5000)) {
@@ -144,8 +149,9 @@ void TonePlayer::Run(std::string sink, float amplitude) {
     int error = 0;
     std::unique_ptr<pa_simple, SimpleDeleter> stream(pa_simple_new(
         nullptr, "quillon-test", PA_STREAM_PLAYBACK, sink.c_str(), "tone", &format, nullptr, &attr, &error));
-    if (!stream)
+    if (!stream) {
         return;
+    }
     m_playing = true;
     double phase = 0.0;
     double lastFrequency = -1.0;
@@ -164,8 +170,9 @@ void TonePlayer::Run(std::string sink, float amplitude) {
             const pa_usec_t buffered = pa_simple_get_latency(stream.get(), &error);
             m_onsetUs = NowUs() + static_cast<int64_t>(buffered);
         }
-        if (pa_simple_write(stream.get(), piece.data(), piece.size() * sizeof(float), &error) < 0)
+        if (pa_simple_write(stream.get(), piece.data(), piece.size() * sizeof(float), &error) < 0) {
             break;
+        }
     }
     m_playing = false;
 }

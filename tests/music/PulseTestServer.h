@@ -66,8 +66,9 @@ int64_t NowUs();
 template <typename Condition>
 bool WaitUntil(Condition done, int timeoutMs) {
     for (int waited = 0; !done(); waited += 5) {
-        if (waited >= timeoutMs)
+        if (waited >= timeoutMs) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;

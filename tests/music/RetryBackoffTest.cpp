@@ -8,8 +8,9 @@ namespace {
 
 std::vector<uint32_t> Pauses(RetryBackoff& backoff, int count) {
     std::vector<uint32_t> pauses;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         pauses.push_back(backoff.Next());
+    }
     return pauses;
 }
 

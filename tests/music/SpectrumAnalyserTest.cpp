@@ -20,9 +20,10 @@ constexpr double Pi = std::numbers::pi;
 // Interleaved stereo frames of a sine of `frequency` Hz at 48 kHz, both channels alike.
 std::vector<float> Sine(double frequency, double amplitude, int frames) {
     std::vector<float> samples(2 * frames);
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         samples[2 * i] = samples[2 * i + 1] =
             static_cast<float>(amplitude * std::sin(2.0 * Pi * frequency * i / 48000.0));
+    }
     return samples;
 }
 
@@ -32,15 +33,17 @@ TEST(SpectrumAnalyserTest, TransformMatchesDirectDft) {
     constexpr int N = SpectrumAnalyser::TransformSize;
     for (int round = 0; round < 4; ++round) {
         std::array<float, N> input;
-        for (float& x : input)
+        for (float& x : input) {
             x = value(random);
+        }
         std::array<float, N> packed;
         SpectrumAnalyser::PackedRealTransform(input, packed);
 
         for (int k = 0; k <= N / 2; ++k) {
             std::complex<double> sum;
-            for (int n = 0; n < N; ++n)
+            for (int n = 0; n < N; ++n) {
                 sum += static_cast<double>(input[n]) * std::polar(1.0, -2.0 * Pi * k * n / N);
+            }
             sum /= N;
             SCOPED_TRACE(k);
             if (k == 0) {
@@ -76,8 +79,9 @@ TEST(SpectrumAnalyserTest, PacketGivesOneSamplePerGroupOfFourValues) {
         analyser.AddPacket(c.samples, c.frames);
         const auto history = analyser.GetHistory();
         const size_t n = c.expectedTail.size();
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
             EXPECT_FLOAT_EQ(history[SpectrumAnalyser::Size - n + i], c.expectedTail[i]);
+        }
         EXPECT_TRUE(std::all_of(history.begin(), history.end() - n, [](float v) { return v == 0.0f; }))
             << "only " << n << " samples expected";
     }
@@ -94,12 +98,14 @@ TEST(SpectrumAnalyserTest, SilenceOnlyDecays) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     std::vector<float> noise(2048);
-    for (float& x : noise)
+    for (float& x : noise) {
         x = value(random);
+    }
     source.Push(noise);
     analyser.Analyse(&source);
-    for (float v : analyser.GetSpectrum())
+    for (float v : analyser.GetSpectrum()) {
         ASSERT_FLOAT_EQ(v, 1.0f);
+    }
 
     // 1024 silent frames replace the whole history with zeros: every bin magnitude is 0, its
     // logarithm minus infinity, and the spectrum only decays by 80 percent a frame.
@@ -108,8 +114,9 @@ TEST(SpectrumAnalyserTest, SilenceOnlyDecays) {
     for (int frame = 0; frame < 5; ++frame) {
         analyser.Analyse(&source);
         expected *= 0.8f;
-        for (int i = 0; i < SpectrumAnalyser::Size; ++i)
+        for (int i = 0; i < SpectrumAnalyser::Size; ++i) {
             ASSERT_NEAR(analyser.GetSpectrum()[i], expected, 1e-6) << "frame " << frame << " value " << i;
+        }
         EXPECT_EQ(analyser.GetBarHeights()[100], analyser.GetSpectrum()[100]);
     }
 }
@@ -126,10 +133,12 @@ TEST(SpectrumAnalyserTest, NonFiniteSamplesCountAsSilence) {
         source.Push(packet);
         for (int frame = 0; frame < 2; ++frame) {
             analyser.Analyse(&source);
-            for (float v : analyser.GetSpectrum())
+            for (float v : analyser.GetSpectrum()) {
                 ASSERT_EQ(v, 0.0f);
-            for (float v : analyser.GetBarHeights())
+            }
+            for (float v : analyser.GetBarHeights()) {
                 ASSERT_EQ(v, 0.0f);
+            }
         }
     }
 }
@@ -137,8 +146,9 @@ TEST(SpectrumAnalyserTest, NonFiniteSamplesCountAsSilence) {
 TEST(SpectrumAnalyserTest, NoSourceOnlyDecays) {
     SpectrumAnalyser analyser;
     analyser.Analyse(nullptr);
-    for (float v : analyser.GetSpectrum())
+    for (float v : analyser.GetSpectrum()) {
         EXPECT_EQ(v, 0.0f);
+    }
 }
 
 TEST(SpectrumAnalyserTest, LoudSineSaturatesItsBinAndFormsAPeak) {
@@ -160,10 +170,12 @@ TEST(SpectrumAnalyserTest, LoudSineSaturatesItsBinAndFormsAPeak) {
         const auto spectrum = analyser.GetSpectrum();
         const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
         if (width == 0) {
-            for (int i = 4 * Bin; i < 4 * Bin + 4; ++i)
+            for (int i = 4 * Bin; i < 4 * Bin + 4; ++i) {
                 EXPECT_EQ(spectrum[i], 1.0f);
-            for (int k : {Bin - 2, Bin - 1, Bin + 1, Bin + 2, Bin + 3})
+            }
+            for (int k : {Bin - 2, Bin - 1, Bin + 1, Bin + 2, Bin + 3}) {
                 EXPECT_LT(spectrum[4 * k], 0.1f) << "bin " << k;
+            }
         } else {
             EXPECT_GE(peak, 4 * Bin - 4);
             EXPECT_LE(peak, 4 * Bin + 4);
@@ -206,9 +218,11 @@ TEST(SpectrumAnalyserTest, BlockSmoothingGivesConstantBlocks) {
     source.Push(Sine(10 * 93.75, 0.5, 1024));
     analyser.Analyse(&source);
     const auto spectrum = analyser.GetSpectrum();
-    for (int b = 0; b < SpectrumAnalyser::Size; b += 8)
-        for (int i = b + 1; i < b + 8; ++i)
+    for (int b = 0; b < SpectrumAnalyser::Size; b += 8) {
+        for (int i = b + 1; i < b + 8; ++i) {
             ASSERT_EQ(spectrum[i], spectrum[b]) << i;
+        }
+    }
     EXPECT_GT(spectrum[40], 0.5f);
 }
 

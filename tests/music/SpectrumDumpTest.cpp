@@ -24,8 +24,9 @@ std::string WriteTone(const std::string& name, bool floatStereo, uint32_t rate, 
     const uint16_t bits = floatStereo ? 32 : 16;
     std::vector<uint8_t> data;
     auto put = [&data](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
+        for (int i = 0; i < bytes; ++i) {
             data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
     };
     for (int i = 0; i < frames; ++i) {
         // A value 16-bit samples hold exactly, so both files carry the same sound.
@@ -69,8 +70,9 @@ std::string RunSpectrumDump(const std::string& path, int& status) {
     std::string output;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
         output.append(buffer, n);
+    }
     status = WEXITSTATUS(pclose(pipe));
     return output;
 }

@@ -17,16 +17,19 @@ namespace {
 // 1024 stereo frames of a 937.5 Hz sine at 48 kHz, amplitude 0.1.
 std::vector<float> Tone() {
     std::vector<float> tone(2048);
-    for (size_t i = 0; i < tone.size() / 2; ++i)
+    for (size_t i = 0; i < tone.size() / 2; ++i) {
         tone[2 * i] = tone[2 * i + 1] =
             static_cast<float>(0.1 * std::sin(2 * std::numbers::pi * 937.5 * i / 48000));
+    }
     return tone;
 }
 
 bool AllKeysAlike(const MusicKeyColors& colors) {
-    for (const auto& key : colors.keys)
-        if (key.colorRef != colors.keys.front().colorRef)
+    for (const auto& key : colors.keys) {
+        if (key.colorRef != colors.keys.front().colorRef) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -35,8 +38,9 @@ template <typename Condition>
 bool WaitFor(Condition done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         std::this_thread::yield();
     }
     return true;
@@ -90,8 +94,9 @@ TEST(VisualizerTest, LostCaptureFallsDarkAsSilenceDoes) {
 
     feed->Stop();
     // The bars decay by 80 percent a frame; the lowest sampled row needs a bar above 7/64.
-    for (int frame = 0; frame < 15; ++frame)
+    for (int frame = 0; frame < 15; ++frame) {
         visualizer.RunFrame();
+    }
     EXPECT_FALSE(visualizer.SampleKeyColors().anyAboveOne);
 
     // Capture resumes: sound lights the keys again.
@@ -116,13 +121,16 @@ TEST(VisualizerTest, ThreadRunsWhileEnabledAndReadersSeeWholePictures) {
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0};
     std::thread reader([&] {
-        while (!stop)
-            if (!AllKeysAlike(visualizer.SampleKeyColors()))
+        while (!stop) {
+            if (!AllKeysAlike(visualizer.SampleKeyColors())) {
                 ++torn;
+            }
+        }
     });
     std::thread changer([&] {
-        for (int i = 0; !stop; ++i)
+        for (int i = 0; !stop; ++i) {
             visualizer.SetBackgroundBrightness(i % 2 ? 100 : 40);
+        }
     });
     EXPECT_TRUE(WaitFor([&] { return visualizer.GetFrameCount() >= 300; }));
     stop = true;

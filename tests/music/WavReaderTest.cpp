@@ -25,8 +25,9 @@ struct WavBuilder {
         out.push_back(v >> 8);
     }
     static void Put32(std::vector<uint8_t>& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             out.push_back((v >> (8 * i)) & 0xFF);
+        }
     }
     std::vector<uint8_t> Build() const {
         std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
@@ -55,8 +56,9 @@ TEST(WavReaderTest, SixteenBitMonoBecomesStereoFloat) {
     WavBuilder wav;
     wav.channels = 1;
     wav.rate = 44100;
-    for (int16_t v : {int16_t{0}, int16_t{16384}, int16_t{-32768}})
+    for (int16_t v : {int16_t{0}, int16_t{16384}, int16_t{-32768}}) {
         WavBuilder::Put16(wav.data, static_cast<uint16_t>(v));
+    }
     WavReader reader;
     ASSERT_TRUE(reader.Parse(wav.Build())) << reader.GetLastError();
     EXPECT_EQ(reader.GetAudio().sampleRate, 44100u);

@@ -37,8 +37,9 @@ protected:
 // nothing ran.
 std::string LaunchedPath(const std::string& entryPath, const fs::path& marker) {
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entryPath.c_str());
-    if (!info)
+    if (!info) {
         return "(the entry did not parse)";
+    }
     GError* error = nullptr;
     const gboolean launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
     g_object_unref(info);
@@ -48,8 +49,9 @@ std::string LaunchedPath(const std::string& entryPath, const fs::path& marker) {
         return "(not launched: " + message + ")";
     }
     // The script runs on its own; wait for it to write its name (a real process, so a real wait).
-    for (int i = 0; i < 200 && !fs::exists(marker); ++i)
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     std::ifstream file(marker);
     std::ostringstream text;
     text << file.rdbuf();
@@ -146,8 +148,9 @@ TEST_F(AutostartTest, ReadOnlyFolderGivesFalse) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
             _exit(3);
+        }
         _exit(platform::EnableAutostart("/usr/bin/quillon", entry) ? 1 : 0);
     }
     int status = 0;

@@ -51,19 +51,21 @@ class ScopedEnvironment {
 public:
     ~ScopedEnvironment() {
         for (auto& [name, value] : m_saved) {
-            if (value)
+            if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
-            else
+            } else {
                 unsetenv(name.c_str());
+            }
         }
     }
     void Set(const std::string& name, const std::optional<std::string>& value) {
         const char* old = std::getenv(name.c_str());
         m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
+        if (value) {
             setenv(name.c_str(), value->c_str(), 1);
-        else
+        } else {
             unsetenv(name.c_str());
+        }
     }
 
 private:

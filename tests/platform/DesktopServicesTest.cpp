@@ -55,8 +55,9 @@ private:
 // real wait, bounded at 10 s.
 bool WaitForFile(const fs::path& file) {
     for (int i = 0; i < 1000; ++i) {
-        if (fs::exists(file) && fs::file_size(file) > 0)
+        if (fs::exists(file) && fs::file_size(file) > 0) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -117,20 +118,23 @@ class XvfbFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         int ready[2];
-        if (pipe(ready) != 0)
+        if (pipe(ready) != 0) {
             return;
+        }
         std::string fd = std::to_string(ready[1]);
         const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),   "-nolisten", "tcp",
                               "-screen", "0",          "640x480x24", nullptr};
-        if (posix_spawnp(&s_server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        if (posix_spawnp(&s_server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             s_server = 0;
+        }
         close(ready[1]);
         // Xvfb writes its display number once it accepts connections.
         char number[16] = {};
         ssize_t got = s_server > 0 ? read(ready[0], number, sizeof(number) - 1) : 0;
         close(ready[0]);
-        if (got <= 0)
+        if (got <= 0) {
             return;
+        }
         setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
         s_ready = gtk_init_check(nullptr, nullptr);
@@ -144,8 +148,9 @@ protected:
     }
 
     void SetUp() override {
-        if (!s_ready)
+        if (!s_ready) {
             GTEST_SKIP() << "no Xvfb display";
+        }
         m_display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
         m_clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     }
@@ -166,8 +171,9 @@ protected:
 
     // Runs the GTK main loop until the pending timeouts of a zero grace period have fired.
     void RunPendingTimeouts() {
-        for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i)
+        for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) {
             g_main_context_iteration(nullptr, FALSE);
+        }
     }
 
     static inline pid_t s_server = 0;

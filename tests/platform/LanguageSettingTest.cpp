@@ -59,8 +59,9 @@ class LanguageAtStart : public LanguageSettingTest, public testing::WithParamInt
 
 TEST_P(LanguageAtStart, SettlesAndWritesBack) {
     const StartCase& c = GetParam();
-    if (c.stored)
+    if (c.stored) {
         Store(c.stored);
+    }
     EXPECT_EQ(platform::SettleLanguage(path), c.language);
     const std::string after = ReadText(path);
     EXPECT_NE(after.find(std::string("[Settings]\n")), std::string::npos) << after;

@@ -20,17 +20,21 @@ constexpr int kStepsPerMacro = 20;
 // once both of its operations have returned.
 [[noreturn]] void WriteUntilKilled(const std::u16string& folder, int reportFd) {
     ProfileStore store;
-    if (!store.Open(folder, u"kb_data"))
+    if (!store.Open(folder, u"kb_data")) {
         _exit(2);
+    }
     for (int i = 0; i < 100000; ++i) {
         const int macro = store.AddEmptyMacro(u"macro " + base::ToUtf16(std::to_string(i)));
         std::vector<MacroStep> steps;
-        for (int s = 0; s < kStepsPerMacro; ++s)
+        for (int s = 0; s < kStepsPerMacro; ++s) {
             steps.push_back({0, macro, 1, s, s, 10, u"step"});
-        if (macro == 0 || !store.AddMacroSteps(steps))
+        }
+        if (macro == 0 || !store.AddMacroSteps(steps)) {
             _exit(3);
-        if (write(reportFd, &macro, sizeof macro) != sizeof macro)
+        }
+        if (write(reportFd, &macro, sizeof macro) != sizeof macro) {
             _exit(4);
+        }
     }
     _exit(0);
 }
@@ -49,12 +53,14 @@ TEST(ProfileStoreCrash, KilledWriterLeavesEveryCommittedChange) {
 
     std::set<int> reported;
     int macro = 0;
-    while (reported.size() < 40 && read(fds[0], &macro, sizeof macro) == sizeof macro)
+    while (reported.size() < 40 && read(fds[0], &macro, sizeof macro) == sizeof macro) {
         reported.insert(macro);
+    }
     kill(child, SIGKILL);
     // Whatever the child reported before it died was committed too.
-    while (read(fds[0], &macro, sizeof macro) == sizeof macro)
+    while (read(fds[0], &macro, sizeof macro) == sizeof macro) {
         reported.insert(macro);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -60,8 +60,9 @@ public:
     LogCapture() {
         base::SetLogSink([this](base::LogLevel level, std::string_view, std::string_view message) {
             std::lock_guard lock(m_mutex);
-            if (level == base::LogLevel::Error)
+            if (level == base::LogLevel::Error) {
                 m_errors.emplace_back(message);
+            }
         });
     }
     ~LogCapture() { base::SetLogSink({}); }
@@ -92,8 +93,9 @@ TEST(ProfileStoreFile, FirstStartCreatesTheSchemaAndABackupOfIt) {
     }
     // No journal or temporary copy is left beside the files.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root() / "db"))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root() / "db")) {
         ++files;
+    }
     EXPECT_EQ(files, 2);
 }
 
@@ -222,8 +224,9 @@ std::string MakeValidDatabaseWithRows(const TempDataFolder& folder) {
         store.Open(folder.Folder(), kName);
         std::vector<MacroStep> steps(2000);
         const int macro = store.AddEmptyMacro(u"big");
-        for (size_t i = 0; i < steps.size(); ++i)
+        for (size_t i = 0; i < steps.size(); ++i) {
             steps[i] = MacroStep{0, macro, 1, static_cast<int>(i), 4, 10, std::u16string(40, u'x')};
+        }
         store.AddMacroSteps(steps);
     } // closing moves everything from the log into the file
     return ReadWholeFile(folder.DatabasePath());
@@ -245,8 +248,9 @@ const UnusableFile kUnusableFiles[] = {
     {"DamagedPages",
      [](const TempDataFolder& folder) {
          std::string bytes = MakeValidDatabaseWithRows(folder);
-         for (size_t i = 4096 * 3; i < bytes.size(); i += 4096)
+         for (size_t i = 4096 * 3; i < bytes.size(); i += 4096) {
              bytes.replace(i, 64, std::string(64, '\xA5'));
+         }
          return bytes;
      }},
     {"ForeignDatabase",

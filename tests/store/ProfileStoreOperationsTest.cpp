@@ -445,8 +445,9 @@ namespace {
 
 std::vector<KeyColor> ColorSet(std::initializer_list<std::pair<int, int>> keys) {
     std::vector<KeyColor> colors;
-    for (const auto& [code, rgb] : keys)
+    for (const auto& [code, rgb] : keys) {
         colors.push_back({0, 1, 0, code, rgb});
+    }
     return colors;
 }
 

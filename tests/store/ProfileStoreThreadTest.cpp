@@ -18,8 +18,9 @@ TEST(ProfileStoreThreads, WindowAndWorkerRunOperationsTogether) {
     ProfileStore store;
     ASSERT_TRUE(store.Open(folder.Folder(), u"kb_data"));
     store.InsertConfigDefaults();
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 3; ++i) {
         ASSERT_EQ(store.AddProfile(u"Profile " + base::ToUtf16(std::to_string(i))), i);
+    }
     ASSERT_TRUE(store.SetCurrentProfile(1));
     ASSERT_GT(store.AddLightSetting(LightSetting{0, 1, u"Wave", 2, 4, 2, 0, 1, 0, 255, 0, 0, 1}), 0);
     const int macro = store.AddEmptyMacro(u"m");
@@ -109,8 +110,9 @@ TEST(ProfileStoreThreads, ReadsGoOnWhileAWriteWaitsForAnotherProgramsLock) {
     int readsMeanwhile = 0;
     while (writing) {
         std::vector<ProfileEntry> profiles;
-        if (store.ListProfiles(profiles) == 2 && writing)
+        if (store.ListProfiles(profiles) == 2 && writing) {
             ++readsMeanwhile;
+        }
     }
     worker.join();
     EXPECT_FALSE(cleared);

@@ -58,8 +58,9 @@ inline std::string RunSqliteTool(const std::filesystem::path& database, const st
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         size_t read = 0;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
             output.append(buffer, read);
+        }
         pclose(pipe);
     }
     std::filesystem::remove(script);

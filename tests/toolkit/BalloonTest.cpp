@@ -47,9 +47,11 @@ TEST_F(BalloonTest, KeyBalloonPaintsTitleAndDetailOnItsDarkFace) {
     EXPECT_LT(AlphaOf(Unpremultiply(picture->PixelAt(0, 0))), 16);
     // Some text pixel of the detail line is in the text colour's red.
     int red = 0;
-    for (int x = 10; x < 140; ++x)
-        for (int y = 40; y < 70; ++y)
+    for (int x = 10; x < 140; ++x) {
+        for (int y = 40; y < 70; ++y) {
             red = std::max(red, int(RedOf(Unpremultiply(picture->PixelAt(x, y)))));
+        }
+    }
     EXPECT_GT(red, 200);
 }
 
@@ -141,8 +143,9 @@ protected:
         // A 3-frame animation: red, green, blue.
         const std::vector<uint8_t> palette{255, 0, 0, 0, 255, 0, 0, 0, 255};
         std::vector<std::vector<uint8_t>> frames;
-        for (uint8_t i = 0; i < 3; ++i)
+        for (uint8_t i = 0; i < 3; ++i) {
             frames.emplace_back(size_t(40 * 20), i);
+        }
         std::filesystem::create_directories(path / "images" / "loading");
         ASSERT_TRUE(
             skin::WriteGif(path / "images" / "loading" / "loading.gif", 40, 20, palette, -1, frames, 4));
@@ -179,8 +182,9 @@ TEST_F(LoadingTest, CloseButtonPostsItsMessageToTheParent) {
     // Only the splash's own messages are handled, so what it posts to the parent stays queued.
     auto pumpSplash = [&] {
         MSG msg;
-        while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE))
+        while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&msg);
+        }
     };
     auto closeAsked = [&] {
         MSG msg;
@@ -232,8 +236,9 @@ TEST_P(WindowShapes, CutTheTopCornersOfThePolygonWindow) {
     ASSERT_NE(dialog.Create(nullptr, u"shape", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, c.width, 720}), nullptr);
     EXPECT_EQ(dialog.HasCutCorners(), c.width == 1200);
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageW(&msg);
+    }
     auto picture = CaptureWindow(dialog.GetSafeHwnd());
     const auto alpha = [&](int x, int y) { return int(AlphaOf(Unpremultiply(picture->PixelAt(x, y)))); };
     if (c.cut) {

@@ -33,8 +33,9 @@ protected:
     }
     std::vector<UINT> Codes() const {
         std::vector<UINT> codes;
-        for (const Notification& n : m_recorder.notes)
+        for (const Notification& n : m_recorder.notes) {
             codes.push_back(n.code);
+        }
         return codes;
     }
 };
@@ -90,8 +91,9 @@ TEST_F(BriefControlsTest, SpinAppendsDigitsAndWrapsAtItsLimits) {
     EXPECT_TRUE(spin->OnKeyDown('4', 1, 0));
     EXPECT_EQ(spin->GetCurValue(), 24);
     EXPECT_EQ(m_recorder.notes.size(), 7u);
-    for (const Notification& n : m_recorder.notes)
+    for (const Notification& n : m_recorder.notes) {
         EXPECT_EQ(n, (Notification{7, NM_SPINCHANGED, 0, 0}));
+    }
 }
 
 TEST_F(BriefControlsTest, TabsWithPagesShowThePageOfTheSelectedTab) {

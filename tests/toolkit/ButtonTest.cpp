@@ -16,13 +16,13 @@ constexpr uint32_t kEvdevSpace = 57, kEvdevK = 37, kEvdevEnter = 28;
 class ButtonTest : public ControlsTest {
 protected:
     void Do(const std::string& step, MControl* button) {
-        if (step == "press in")
+        if (step == "press in") {
             Press(kIn.x, kIn.y);
-        else if (step == "press out")
+        } else if (step == "press out") {
             Press(kOut.x, kOut.y);
-        else if (step == "move out")
+        } else if (step == "move out") {
             MoveTo(kOut.x, kOut.y);
-        else if (step == "release in" || step == "release out") {
+        } else if (step == "release in" || step == "release out") {
             const POINT at = step == "release in" ? kIn : kOut;
             Release(at.x, at.y);
             Screen().AdvanceClock(1000); // the next press is no double click
@@ -69,8 +69,9 @@ TEST_P(ButtonSequences, SendWhatTheTableSays) {
         button = panel->CreateControl(1, &m_recorder, c.className, 7, kButton, u"", 1, 1);
     }
     ASSERT_NE(button, nullptr);
-    for (const std::string& step : c.steps)
+    for (const std::string& step : c.steps) {
         Do(step, button);
+    }
     EXPECT_EQ(m_recorder.notes, c.expected);
     if (c.check >= 0) {
         const auto* check = dynamic_cast<CCheckButton*>(button);

@@ -17,16 +17,18 @@ protected:
     MComboBox* AddCombo(int items, const CRect& rect = {20, 20, 220, 56},
                         const char16_t* cls = u"MComboBox") {
         auto* combo = Make<MComboBox>(cls, 73, rect);
-        for (int i = 0; i < items; ++i)
+        for (int i = 0; i < items; ++i) {
             combo->AddItem(u"Item " + base::ToUtf16(std::to_string(i + 1)), 100 + i);
+        }
         return combo;
     }
     /// A click at a screen point, wherever it lands.
     void ClickScreen(POINT p) { Click(p.x - kLeft, p.y - kTop); }
     RECT PopupRect(MComboBox* combo) {
         RECT rect{};
-        if (combo->GetPopup())
+        if (combo->GetPopup()) {
             combo->GetPopup()->GetWindowRect(&rect);
+        }
         return rect;
     }
     /// The screen point in the middle of a row of the open list.
@@ -37,8 +39,9 @@ protected:
         return p;
     }
     void Keys(std::initializer_list<uint32_t> codes) {
-        for (uint32_t code : codes)
+        for (uint32_t code : codes) {
             Screen().Tap(code, code == kSpace ? U' ' : code == kEnter ? U'\r' : 0);
+        }
         Pump();
     }
 };
@@ -91,8 +94,9 @@ TEST_F(ComboTest, TheTwelfthItemIsReachableByWheelAndByKeys) {
     EXPECT_TRUE(list->GetScrollVertical()->IsVisible());
     EXPECT_EQ(list->GetTopIndex(), 0);
     const POINT middle = Row(combo, 2);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         Wheel(middle.x - kLeft, middle.y - kTop, -120);
+    }
     EXPECT_EQ(list->GetTopIndex(), 7);
     ClickScreen(Row(combo, 4));
     Pump();
@@ -105,8 +109,9 @@ TEST_F(ComboTest, TheTwelfthItemIsReachableByWheelAndByKeys) {
     list = combo->GetPopup()->GetList();
     EXPECT_EQ(list->GetHotItem(), 11);
     EXPECT_EQ(list->GetTopIndex(), 7);
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11; ++i) {
         Keys({kUp});
+    }
     EXPECT_EQ(list->GetTopIndex(), 0);
     Keys({kEnd});
     EXPECT_EQ(list->GetHotItem(), 11);
@@ -148,8 +153,9 @@ TEST_F(ComboTest, DeletingKeepsAValidSelection) {
     EXPECT_EQ(combo->InsertItem(0, u"First", 1), 2);
     EXPECT_EQ(combo->GetCurData(), 102);
     EXPECT_EQ(combo->InsertItem(9, u"Nowhere"), -1);
-    while (combo->GetItemCount() > 0)
+    while (combo->GetItemCount() > 0) {
         combo->DeleteItem(combo->GetCurSel() >= 0 ? combo->GetCurSel() : 0);
+    }
     EXPECT_EQ(combo->GetCurSel(), -1);
     EXPECT_EQ(combo->GetTitle(), u"");
     EXPECT_EQ(combo->GetItemText(0), u"");

@@ -97,8 +97,9 @@ TEST_F(ControlFactoryTest, EachFactoryFollowsTheClassTable) {
                     window ? m_dialog.CreateControl(row.name, ++id, {10, 10, 90, 60}, u"Title", visible, 0)
                            : m_panel->CreateControl(row.name, ++id, {10, 10, 90, 60}, u"Title", visible, 0);
                 ASSERT_EQ(made != nullptr, window ? row.window : row.panel) << (window ? "window" : "panel");
-                if (!made)
+                if (!made) {
                     continue;
+                }
                 EXPECT_TRUE(made->IsClass(row.name));
                 EXPECT_EQ(made->GetControlID(), id);
                 EXPECT_EQ(made->GetManager(), &Pm());

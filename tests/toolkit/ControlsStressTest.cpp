@@ -22,17 +22,20 @@ protected:
             Pm().CreateControl(u"MTabLayout", &m_recorder, kPage, {0, 0, 300, 300}, nullptr, 1, 1));
         auto* macros =
             static_cast<MacroListBox*>(page->CreateControl(u"MacroListBox", kMacros, {10, 10, 150, 290}));
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12; ++i) {
             macros->AddString(u"macro", i, i);
+        }
         auto* steps =
             static_cast<CRecordList*>(page->CreateControl(u"CRecordList", kSteps, {160, 10, 300, 290}));
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < 25; ++i) {
             steps->AddString(u"A", 2 + i % 4, 65, i);
+        }
         auto* panel = static_cast<MPanel*>(
             Pm().AddControl(std::make_unique<MPanel>(&m_recorder, kPanel, CRect{310, 10, 390, 150}, 1)));
         panel->SetVirtualHeight(400);
-        for (UINT i = 0; i < 6; ++i)
+        for (UINT i = 0; i < 6; ++i) {
             panel->CreateControl(u"TestPicture", 200 + i, {315, 20 + 60 * int(i), 385, 70 + 60 * int(i)});
+        }
         Make<MSlider>(u"MSlider", kSlider, {310, 160, 390, 190})->SetMaxProgress(20);
         auto* tabs = Make<CTabCtrlEx>(u"CTabCtrlEx", kTabs, {310, 200, 390, 230});
         tabs->AddItem(u"a", 1);
@@ -42,12 +45,15 @@ protected:
 
     /// Deletes a control wherever it is held.
     void Delete(MControl* control) {
-        if (!control)
+        if (!control) {
             return;
-        if (Pm().RemoveControl(control))
+        }
+        if (Pm().RemoveControl(control)) {
             return;
-        if (auto* owner = dynamic_cast<MControl*>(control->GetParantObject()))
+        }
+        if (auto* owner = dynamic_cast<MControl*>(control->GetParantObject())) {
             owner->RemoveControl(control);
+        }
     }
 
     void React(const Notification& note) {
@@ -58,8 +64,9 @@ protected:
         switch (m_random() % 10) {
         case 0:
             // The sender goes away inside its own notification (its panel's bars stay).
-            if (!fromMove && note.id != 1 && note.id != 2)
+            if (!fromMove && note.id != 1 && note.id != 2) {
                 Delete(Pm().GetControl(note.id));
+            }
             break;
         case 1:
             if (auto* macros = dynamic_cast<MacroListBox*>(Pm().GetControl(kMacros))) {
@@ -69,8 +76,9 @@ protected:
             break;
         case 2:
             if (auto* steps = dynamic_cast<CRecordList*>(Pm().GetControl(kSteps))) {
-                if (m_random() % 4 == 0)
+                if (m_random() % 4 == 0) {
                     steps->DeleteAllItems();
+                }
                 steps->DeleteItem(int(m_random() % 30));
                 steps->AddString(u"B", 3, 66, 1);
             }
@@ -83,8 +91,9 @@ protected:
             }
             break;
         case 4:
-            if (MControl* panel = Pm().GetControl(kPanel))
+            if (MControl* panel = Pm().GetControl(kPanel)) {
                 panel->SetRect(CRect{310, 10, 390, 100 + int(m_random() % 100)});
+            }
             break;
         default:
             break;

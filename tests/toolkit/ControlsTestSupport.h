@@ -77,9 +77,11 @@ protected:
     void WriteImage(const std::string& name, int width, int height,
                     const std::function<Argb(int x, int y)>& color) {
         auto surface = Surface::Create(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 surface->Row(y)[x] = Premultiply(color(x, y));
+            }
+        }
         surface->MarkDirty();
         ASSERT_TRUE(surface->SavePng(path / "images" / name));
     }
@@ -95,8 +97,9 @@ protected:
     /// The bounds of what waits to be painted; empty when nothing does.
     RECT PendingUpdate() {
         RECT update{};
-        if (!GetUpdateRect(m_dialog.GetSafeHwnd(), &update))
+        if (!GetUpdateRect(m_dialog.GetSafeHwnd(), &update)) {
             return RECT{};
+        }
         return update;
     }
     void Wheel(int x, int y, int delta) {

@@ -15,8 +15,9 @@ BOOL TestPicture::DrawControl(Graphics& g, const CRect&) {
     if (!GetUpdate() || !GetMemDC()) {
         ++rebuilds;
         Surface* cache = UpdateMemDC(g, m_rect.Width(), m_rect.Height());
-        if (!cache)
+        if (!cache) {
             return 0;
+        }
         Graphics cacheGraphics(*cache);
         cacheGraphics.Clear(color);
     }
@@ -48,8 +49,9 @@ BOOL TestPicture::OnControlLButtonUp(UINT, CPoint point) {
     pressed = false;
     UpdateControl(1);
     // The owner may delete this control while handling the click: nothing is touched after it.
-    if (click)
+    if (click) {
         return SendMessageW(NM_CLICKED, 0, 0) || true;
+    }
     return 1;
 }
 
@@ -110,8 +112,9 @@ void CoreTest::TearDown() {
 void CoreTest::Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (m_dialog.PreTranslateMessage(&msg))
+        if (m_dialog.PreTranslateMessage(&msg)) {
             continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -83,8 +83,9 @@ TEST_F(DeletionDuringDispatchTest, AControlRemovingItselfInItsHandlerIsDeletedAf
         MoveTo(350, 250); // away from the control, which must not be hovered when it is added
         HookedControl* control = AddHooked(7, {10, 10, 100, 100});
         Pump();
-        if (std::string(test.name) != "move" && std::string(test.name) != "timer")
+        if (std::string(test.name) != "move" && std::string(test.name) != "timer") {
             MoveTo(50, 50); // over it (a move the hook does not see yet)
+        }
         int deathsInside = -1;
         control->hook = [&] {
             Pm().RemoveControl(control);
@@ -157,8 +158,9 @@ TEST_F(DeletionDuringDispatchTest, ClearingTheWindowFromANotificationKeepsTheSen
     Add(10, {20, 20, 80, 80});
     Add(11, {100, 20, 160, 80});
     m_dialog.onMessage = [&](UINT id, UINT code) {
-        if (id == 10 && code == NM_CLICKED)
+        if (id == 10 && code == NM_CLICKED) {
             Pm().ClearAllControls(); // a page rebuilt in reply to one of its own buttons
+        }
         return 0;
     };
     Press(50, 50);

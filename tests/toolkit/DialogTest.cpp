@@ -203,8 +203,9 @@ TEST_F(DialogTest, ShadowParametersOutsideTheirRangeChangeNothing) {
         {&MDialog::SetSize, -36, 0},     {&MDialog::SetSharpness, 0, 1},  {&MDialog::SetSharpness, -1, 0},
         {&MDialog::SetSharpness, 36, 0}, {&MDialog::SetDarkness, 255, 1}, {&MDialog::SetDarkness, 256, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ((m_dialog.*c.set)(c.value), c.accepted) << c.value;
+    }
     EXPECT_TRUE(m_dialog.SetPosition(-35, 35));
     EXPECT_FALSE(m_dialog.SetPosition(0, 36));
 }
@@ -248,8 +249,9 @@ TEST_F(DialogTest, ShadowCoversItsWholeWindowOnAScaledScreenAndNeverTakesTheActi
         ASSERT_NE(picture, nullptr);
         const int w = picture->Width(), h = picture->Height();
         // Dark in the middle and near every corner, as at scale 1.
-        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {w - 8, h - 8}, {8, h - 8}, {w - 8, 8}, {8, 8}})
+        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {w - 8, h - 8}, {8, h - 8}, {w - 8, 8}, {8, 8}}) {
             EXPECT_GT(picture->PixelAt(x, y) >> 24, 0u) << x << "," << y;
+        }
 
         // The system handing the shadow the focus changes nothing: the dialog stays active.
         ASSERT_EQ(GetActiveWindow(), dialog.GetSafeHwnd());

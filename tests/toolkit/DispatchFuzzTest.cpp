@@ -58,8 +58,9 @@ private:
 class SelfClosingPopup : public MDialog {
 public:
     LRESULT OnNcActivate(BOOL active) override {
-        if (!active)
+        if (!active) {
             DestroyWindow();
+        }
         return 0;
     }
 };
@@ -79,8 +80,9 @@ public:
     unsigned Roll(unsigned n) { return rng() % n; }
     PaintManager& Pm() { return dialog.GetPaintManager(); }
     MControl* Any() {
-        if (live.empty())
+        if (live.empty()) {
             return nullptr;
+        }
         auto it = live.begin();
         std::advance(it, Roll(unsigned(live.size())));
         return *it;
@@ -101,12 +103,14 @@ public:
         }
     }
     void Remove(MControl* control) {
-        if (!control)
+        if (!control) {
             return;
-        if (auto* parent = dynamic_cast<MControl*>(control->GetParantObject()))
+        }
+        if (auto* parent = dynamic_cast<MControl*>(control->GetParantObject())) {
             parent->RemoveControl(control);
-        else
+        } else {
             Pm().RemoveControl(control);
+        }
     }
     void RandomAction() {
         switch (Roll(12)) {
@@ -118,23 +122,27 @@ public:
             Remove(Any()); // perhaps the control whose handler runs, or one of its ancestors
             break;
         case 3:
-            if (MControl* c = Any())
+            if (MControl* c = Any()) {
                 c->SetVisible(Roll(2));
+            }
             break;
         case 4:
-            if (MControl* c = Any())
+            if (MControl* c = Any()) {
                 c->SetRect(RandomRect());
+            }
             break;
         case 5:
             Pm().SetFocusControl(Any());
             break;
         case 6:
-            if (MControl* c = Any())
+            if (MControl* c = Any()) {
                 Pm().SetTimer(c, Roll(3), 10 + Roll(50));
+            }
             break;
         case 7:
-            if (MControl* c = Any())
+            if (MControl* c = Any()) {
                 Pm().KillTimer(c, Roll(3));
+            }
             break;
         case 8:
             if (MControl* c = Any()) {
@@ -144,15 +152,17 @@ public:
             }
             break;
         case 9:
-            if (MControl* c = Any())
+            if (MControl* c = Any()) {
                 c->SetEnabled(Roll(2));
+            }
             break;
         case 10: {
             auto popup = std::make_unique<SelfClosingPopup>();
             const int x = 100 + int(Roll(400)), y = 100 + int(Roll(300));
             if (popup->Create(dialog.GetSafeHwnd(), u"popup", WS_POPUP | WS_VISIBLE, 0,
-                              RECT{x, y, x + 80, y + 60}))
+                              RECT{x, y, x + 80, y + 60})) {
                 target = popup->GetSafeHwnd();
+            }
             popups.push_back(std::move(popup));
             break;
         }
@@ -160,8 +170,9 @@ public:
             const HWND edit =
                 CreateWindowExW(0, kEditClassName, u"text", WS_CHILD | WS_VISIBLE, int(Roll(300)),
                                 int(Roll(250)), 90, 24, dialog.GetSafeHwnd(), 1, nullptr);
-            if (edit)
+            if (edit) {
                 edits.push_back(edit);
+            }
             break;
         }
         }
@@ -178,22 +189,25 @@ Node::~Node() {
 }
 
 BOOL Node::OnControlMouseMove(UINT, CPoint) {
-    if (m_fuzz.Roll(6) == 0)
+    if (m_fuzz.Roll(6) == 0) {
         m_fuzz.RandomAction();
+    }
     return m_fuzz.Roll(2);
 }
 
 BOOL Node::Act() {
-    if (m_fuzz.Roll(3) == 0)
+    if (m_fuzz.Roll(3) == 0) {
         m_fuzz.RandomAction();
+    }
     return 1;
 }
 
 LRESULT FuzzDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) {
         // From the worker: no random choice here, its timing is not the seed's.
-        if (!m_pm.GetControls().empty())
+        if (!m_pm.GetControls().empty()) {
             m_fuzz.Remove(m_pm.GetControls().back());
+        }
         return 1;
     }
     if (message == WM_COMMAND && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_KILLFOCUS) &&
@@ -212,13 +226,15 @@ void RunSeed(unsigned seed, int steps) {
               nullptr);
     const HWND main = fuzz.dialog.GetSafeHwnd();
     fuzz.target = main;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 15; ++i) {
         fuzz.AddRandom();
+    }
     auto pump = [&] {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (IsWindow(main) && fuzz.dialog.PreTranslateMessage(&msg))
+            if (IsWindow(main) && fuzz.dialog.PreTranslateMessage(&msg)) {
                 continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -230,10 +246,11 @@ void RunSeed(unsigned seed, int steps) {
     std::thread worker([&] {
         for (int i = 0; i < 4000 && !stop; ++i) {
             const HWND to = i % 3 ? main : fuzz.target.load();
-            if (i % 5 == 0)
+            if (i % 5 == 0) {
                 SendMessageW(to, WM_USER + 1, 0, 0);
-            else
+            } else {
                 PostMessageW(to, i % 7 == 0 ? WM_USER : WM_USER + 1, 0, 0);
+            }
         }
         done = true;
     });
@@ -284,8 +301,9 @@ void RunSeed(unsigned seed, int steps) {
         case 13:
             if (fuzz.Roll(40) == 0) {
                 fuzz.Pm().ClearControls();
-                for (int i = 0; i < 10; ++i)
+                for (int i = 0; i < 10; ++i) {
                     fuzz.AddRandom();
+                }
             }
             break;
         }
@@ -312,8 +330,9 @@ TEST_F(CoreTest, SeededRandomInputWithDeletionsTimersAndCrossThreadTraffic) {
     const char* seeds = std::getenv("TESSEL_FUZZ_SEEDS");
     const unsigned count = seeds ? unsigned(std::max(1, std::atoi(seeds))) : 8;
     m_dialog.ShowWindow(SW_HIDE);
-    for (unsigned seed = 1; seed <= count; ++seed)
+    for (unsigned seed = 1; seed <= count; ++seed) {
         RunSeed(seed, 4000);
+    }
 }
 
 } // namespace

@@ -35,11 +35,12 @@ TEST(DrawColor, PremultiplyRoundsAndUnpremultiplyInverts) {
     // A premultiplied pixel can never have a channel above its alpha; a damaged one is clamped.
     EXPECT_EQ(Unpremultiply(0x10FF0000), 0x10FF0000u);
     // Round trips lose at most the precision that the alpha leaves.
-    for (uint32_t a = 1; a < 256; a += 7)
+    for (uint32_t a = 1; a < 256; a += 7) {
         for (uint32_t v = 0; v < 256; v += 5) {
             const Argb c = MakeArgb(uint8_t(a), uint8_t(v), uint8_t(255 - v), uint8_t(v / 2));
             const Argb back = Unpremultiply(Premultiply(c));
             EXPECT_EQ(AlphaOf(back), a);
             EXPECT_LE(std::abs(int(RedOf(back)) - int(v)), int(128 / a) + 1) << a << " " << v;
         }
+    }
 }

@@ -22,9 +22,11 @@ constexpr Argb kBlue = 0xFF0000FF;
 // A surface of w x h whose left half is `left` and right half `right`, like a two-frame strip.
 std::unique_ptr<Surface> Strip(int w, int h, Argb left, Argb right) {
     auto s = Surface::Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             s->Row(y)[x] = Premultiply(x < w / 2 ? left : right);
+        }
+    }
     s->MarkDirty();
     return s;
 }
@@ -61,8 +63,9 @@ std::vector<uint8_t> TwoByTwoGif(const std::vector<std::vector<uint8_t>>& frames
             put(index);
         }
         put(5); // end of information
-        if (count)
+        if (count) {
             data.push_back(uint8_t(bits));
+        }
         out.push_back(uint8_t(data.size()));
         out.insert(out.end(), data.begin(), data.end());
         out.push_back(0);
@@ -276,21 +279,25 @@ TEST(DrawImage, TwinIsDrawnWhereAnImagePixelCoversTwoDevicePixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto target = Surface::Create(10, 10);
-        if (c.target == Target::ScaledSurface)
+        if (c.target == Target::ScaledSurface) {
             cairo_surface_set_device_scale(target->CairoSurface(), 2, 2);
+        }
         {
             Graphics g(*target, c.target == Target::ScaledGraphics ? 2.0 : 1.0);
-            if (c.copy)
+            if (c.copy) {
                 g.CopyImage(*strip, {2, 0, 2, 2}, 1, 1);
-            else
+            } else {
                 g.DrawImage(*strip, {2, 0, 2, 2}, RectF(1, 1, c.size, c.size), 255,
                             Interpolation::NearestNeighbor);
+            }
         }
         // Exactly the frame's pixels, in one colour: no neighbouring frame, no blur at the edges.
         EXPECT_EQ(InkBounds(*target), c.devicePixels);
-        for (int y = c.devicePixels.y; y < c.devicePixels.Bottom(); ++y)
-            for (int x = c.devicePixels.x; x < c.devicePixels.Right(); ++x)
+        for (int y = c.devicePixels.y; y < c.devicePixels.Bottom(); ++y) {
+            for (int x = c.devicePixels.x; x < c.devicePixels.Right(); ++x) {
                 EXPECT_COLOR(*target, x, y, c.expected);
+            }
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST_F(DrawShapes, LinesWithAndWithoutAntialias) {
     EXPECT_COLOR(*surface, 18, 5, kWhite);
     EXPECT_COLOR(*surface, 10, 4, kWhite);
     EXPECT_COLOR(*surface, 10, 6, kWhite);
-    for (int x = 0; x < 8; ++x)
+    for (int x = 0; x < 8; ++x) {
         EXPECT_COLOR(*surface, x, 9, x % 2 == 0 ? kRed : kWhite);
+    }
     // Antialiased, a line between two rows covers half of each.
     EXPECT_COLOR(*surface, 10, 14, 0xFF7F7FFF);
     EXPECT_COLOR(*surface, 10, 15, 0xFF7F7FFF);
@@ -110,11 +111,12 @@ TEST_F(DrawShapes, RectangleOutlineAndFilledShapes) {
     EXPECT_EQ(surface->PixelAt(0, 0), 0u);
     EXPECT_EQ(surface->PixelAt(19, 19), 0u);
     // Without antialiasing every pixel is all or nothing.
-    for (int y = 0; y < 20; ++y)
+    for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             const uint32_t a = surface->PixelAt(x, y) >> 24;
             EXPECT_TRUE(a == 0 || a == 255) << x << "," << y;
         }
+    }
 
     surface->Fill(0);
     {
@@ -182,8 +184,9 @@ TEST_F(DrawShapes, LinearGradientRunsBetweenItsPoints) {
     EXPECT_COLOR(*surface, 0, 10, 0xFF000000); // before the start: the first colour
     EXPECT_COLOR(*surface, 19, 10, kWhite);    // after the end: the last colour
     EXPECT_COLOR(*surface, 10, 10, 0xFF8C8C8C);
-    for (int x = 5; x < 15; ++x)
+    for (int x = 5; x < 15; ++x) {
         EXPECT_LT(RedOf(ColorAt(*surface, x, 10)), RedOf(ColorAt(*surface, x + 1, 10)));
+    }
 }
 
 TEST_F(DrawShapes, DeviceScaleMultipliesEveryUnit) {

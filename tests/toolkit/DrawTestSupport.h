@@ -16,9 +16,11 @@ inline Argb ColorAt(const Surface& s, int x, int y) {
 
 /// True when every channel of `a` lies within `tolerance` of `b`.
 inline bool Near(Argb a, Argb b, int tolerance = 2) {
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -26,16 +28,19 @@ inline bool Near(Argb a, Argb b, int tolerance = 2) {
 /// `background`; empty when nothing was drawn.
 inline IntRect InkBounds(const Surface& s, uint32_t background = 0) {
     int l = s.PixelWidth(), t = s.PixelHeight(), r = -1, b = -1;
-    for (int y = 0; y < s.PixelHeight(); ++y)
-        for (int x = 0; x < s.PixelWidth(); ++x)
+    for (int y = 0; y < s.PixelHeight(); ++y) {
+        for (int x = 0; x < s.PixelWidth(); ++x) {
             if (s.PixelAt(x, y) != background) {
                 l = std::min(l, x);
                 t = std::min(t, y);
                 r = std::max(r, x);
                 b = std::max(b, y);
             }
-    if (r < 0)
+        }
+    }
+    if (r < 0) {
         return {};
+    }
     return {l, t, r - l + 1, b - t + 1};
 }
 

@@ -180,13 +180,14 @@ TEST_F(DrawText, ColourWeightItalicAndUnderline) {
         g.DrawText(u"Hello", {0, 0, 100, 40}, font, 0xFFFF0000, DT_SINGLELINE);
     }
     // Every inked pixel is red at some coverage.
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 100; ++x) {
             const Argb c = test::ColorAt(*target, x, y);
             if (AlphaOf(c)) {
                 ASSERT_TRUE(test::Near(c | 0xFF000000, 0xFFFF0000, 3)) << std::hex << c;
             }
         }
+    }
 
     const IntRect plain = InkOf(u"aaa", {0, 0, 200, 60}, DT_SINGLELINE, font);
     const IntRect underlined =
@@ -196,9 +197,11 @@ TEST_F(DrawText, ColourWeightItalicAndUnderline) {
     auto inkAmount = [&](const Font& face) {
         InkOf(u"Hello", {0, 0, 200, 60}, DT_SINGLELINE, face);
         long sum = 0;
-        for (int y = 0; y < surface->Height(); ++y)
-            for (int x = 0; x < surface->Width(); ++x)
+        for (int y = 0; y < surface->Height(); ++y) {
+            for (int x = 0; x < surface->Width(); ++x) {
                 sum += surface->PixelAt(x, y) >> 24;
+            }
+        }
         return sum;
     };
     EXPECT_GT(inkAmount(Font(kDefaultFace, 16, FontWeightBold)), inkAmount(Font(kDefaultFace, 16)) * 5 / 4);

@@ -23,8 +23,9 @@ protected:
         return edit;
     }
     void Type(const std::u16string& text) {
-        for (char16_t c : text)
+        for (char16_t c : text) {
             Screen().Tap(c >= u'1' && c <= u'9' ? kDigit1 + (c - u'1') : kA, c);
+        }
         Pump();
     }
     void Paste(const std::u16string& text) {
@@ -40,8 +41,9 @@ protected:
     }
     std::vector<UINT> Codes() const {
         std::vector<UINT> codes;
-        for (const Notification& n : m_recorder.notes)
+        for (const Notification& n : m_recorder.notes) {
             codes.push_back(n.code);
+        }
         return codes;
     }
 };
@@ -112,8 +114,9 @@ TEST_F(EditTest, AKeyCaptureBoxIgnoresCharactersButReportsKeys) {
     std::vector<WPARAM> keys;
     for (const Notification& n : m_recorder.notes) {
         EXPECT_NE(n.code, NM_TEXTCHANGED);
-        if (n.code == NM_EDITKEY)
+        if (n.code == NM_EDITKEY) {
             keys.push_back(n.wParam);
+        }
     }
     EXPECT_EQ(keys, (std::vector<WPARAM>{'A', 'A', WPARAM(VK_DELETE), WPARAM(VK_CONTROL), 'V'}));
     // The page writes the key's name itself.
@@ -195,11 +198,12 @@ TEST_F(EditTest, PasswordTextIsDrawnAsBulletsAndTheEditorUsesThem) {
     Pump();
     auto picture = CaptureWindow(m_dialog.GetSafeHwnd());
     int differing = 0, inked = 0;
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {
             differing += picture->PixelAt(10 + x, 10 + y) != picture->PixelAt(10 + x, 60 + y);
             inked += picture->PixelAt(10 + x, 10 + y) != picture->PixelAt(205, 30);
         }
+    }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(inked, 40);
 
@@ -219,8 +223,9 @@ TEST_F(EditTest, ReadOnlyAndDisabledEditsNeverOpen) {
     Click(100, 40);
     EXPECT_FALSE(edit->IsEditing());
     EXPECT_EQ(edit->GetState(), 3);
-    for (const Notification& n : m_recorder.notes)
+    for (const Notification& n : m_recorder.notes) {
         EXPECT_NE(n.code, NM_EDITBEGIN);
+    }
 }
 
 TEST_F(EditTest, AnEmptyEditShowsItsTipInGrey) {
@@ -232,7 +237,7 @@ TEST_F(EditTest, AnEmptyEditShowsItsTipInGrey) {
     Pump();
     auto after = CaptureWindow(m_dialog.GetSafeHwnd());
     int greyish = 0;
-    for (int y = 10; y < 50; ++y)
+    for (int y = 10; y < 50; ++y) {
         for (int x = 10; x < 210; ++x) {
             const Argb p = Unpremultiply(after->PixelAt(x, y));
             if (p != Unpremultiply(before->PixelAt(x, y))) {
@@ -242,6 +247,7 @@ TEST_F(EditTest, AnEmptyEditShowsItsTipInGrey) {
                 greyish += r > 0x60;
             }
         }
+    }
     EXPECT_GT(greyish, 10);
 }
 
@@ -291,8 +297,9 @@ TEST_F(EditTest, ARichEditTakesSeveralLinesAndItsClipboardCommands) {
     EXPECT_EQ(rich->GetText(), u"xa\r\nb");
     EXPECT_EQ(rich->GetLineCount(), 2);
     EXPECT_EQ(Count(NM_TEXTCHANGED), 3);
-    for (const Notification& n : m_recorder.notes)
+    for (const Notification& n : m_recorder.notes) {
         EXPECT_EQ(n.id, 9u); // the field's reports carry the control's id
+    }
     EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdSelectAll));
     EXPECT_TRUE(rich->DoCommand(MRichEdit::CmdCut));
     EXPECT_EQ(GetClipboardText(), u"xa\r\nb");

@@ -94,8 +94,9 @@ TEST_F(EditWindowTest, TheParentMayDestroyAnEditInReplyToItsNotifications) {
     SetFocus(first);
     Type(u"x");
     Hooks()[m_parent] = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
-        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == first)
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == first) {
             DestroyWindow(first);
+        }
         return false;
     };
     SendMessageW(first, EM_UNDO, 0, 0);
@@ -266,8 +267,9 @@ TEST_F(EditWindowTest, TextUsesTheToolkitsFaces) {
         Pump();
         std::unique_ptr<Surface> shown = CaptureWindow(edit);
         std::vector<uint32_t> pixels;
-        for (int y = 0; shown && y < shown->Height(); ++y)
+        for (int y = 0; shown && y < shown->Height(); ++y) {
             pixels.insert(pixels.end(), shown->Row(y), shown->Row(y) + shown->Width());
+        }
         return pixels;
     };
     const auto alias = shownIn(u"HarmonyOS Sans SC");
@@ -350,10 +352,13 @@ TEST_F(EditWindowTest, PasswordCharacterModifyFlagMarginsAndLaterStyleChanges) {
     auto firstInk = [this]() {
         Pump();
         std::unique_ptr<Surface> shown = CaptureWindow(m_parent);
-        for (int x = 10; x < 210; ++x)
-            for (int y = 12; y < 32; ++y)
-                if ((shown->PixelAt(x, y) & 0xFF) < 0x80)
+        for (int x = 10; x < 210; ++x) {
+            for (int y = 12; y < 32; ++y) {
+                if ((shown->PixelAt(x, y) & 0xFF) < 0x80) {
                     return x;
+                }
+            }
+        }
         return -1;
     };
     SetFocus(m_parent); // no caret in the picture

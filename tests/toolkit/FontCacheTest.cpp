@@ -29,8 +29,9 @@ TEST(Manager, ToolkitWideSettings) {
 TEST(Manager, SettingsAreSafeToReadWhileSet) {
     const std::u16string a = u"A face name long enough to live on the heap", b = u"Another long face name";
     std::thread writer([&] {
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000; ++i) {
             Manager::SetFont(i % 2 ? a : b, 10 + i % 2);
+        }
     });
     for (int i = 0; i < 2000; ++i) {
         const std::u16string name = Manager::GetFontName();

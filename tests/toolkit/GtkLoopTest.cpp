@@ -16,8 +16,9 @@ namespace {
 class GtkLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!InitPlatform(BackendKind::Gtk) || std::string(CurrentBackend().Name()) != "gtk")
+        if (!InitPlatform(BackendKind::Gtk) || std::string(CurrentBackend().Name()) != "gtk") {
             GTEST_SKIP() << "no X display for GTK";
+        }
     }
 
     /// Runs the loop until WM_QUIT and returns its code.
@@ -43,8 +44,9 @@ TEST_F(GtkLoopTest, AShadowedDialogAtScaleTwoLeavesTheLoopRunning) {
     // Ten ticks of a 50 ms timer, then quit: a focus ping-pong between the dialog and its shadow
     // kept the loop from ever getting there.
     const uintptr_t timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, uintptr_t, DWORD) {
-        if (++g_ticks == 10)
+        if (++g_ticks == 10) {
             PostQuitMessage(3);
+        }
     });
     EXPECT_EQ(RunLoop(), 3);
     KillTimer(nullptr, timer);
@@ -72,8 +74,9 @@ TEST_F(GtkLoopTest, WhileAFileDialogIsOpenTheToolkitKeepsRunning) {
     static std::atomic<LRESULT>* s_sent;
     s_sent = &sent;
     const uintptr_t timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, uintptr_t, DWORD) {
-        if (++g_ticks >= 3 && *s_sent == 42)
+        if (++g_ticks >= 3 && *s_sent == 42) {
             PostQuitMessage(9);
+        }
     });
     FileDialogRequest request;
     request.owner = hwnd;

@@ -91,8 +91,9 @@ TEST_F(ImageCacheTest, NamesStayInsideTheImagesFolder) {
         {u"\\", false},
         {u"/./", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(m_cache.AddImgResInfo(c.name, 1) != nullptr, c.loads) << base::ToUtf8(c.name);
+    }
 }
 
 TEST_F(ImageCacheTest, EverySpellingOfOneFileSharesOneEntry) {
@@ -168,8 +169,9 @@ TEST_F(ImageCacheTest, LibraryScrollStripsHaveTheirSizes) {
     EXPECT_GT(RedOf(test::ColorAt(v, 5, 36)), RedOf(test::ColorAt(v, 9, 36)));
     // The horizontal strip's rows 1 to 3 are opaque thumbs.
     const Surface& h = horizontal->Picture();
-    for (int row = 1; row < 4; ++row)
+    for (int row = 1; row < 4; ++row) {
         EXPECT_EQ(AlphaOf(test::ColorAt(h, 11, row * 5 + 2)), 0xFF) << row;
+    }
 
     EXPECT_FALSE(m_cache.AddImgResInfo(103, u"PNG", 1, false));
     EXPECT_FALSE(m_cache.AddImgResInfo(106, u"TTF", 1, false)); // a face, not a picture
@@ -197,13 +199,16 @@ TEST_F(ImageCacheTest, ThreadsAskingForOneImageShareOneEntry) {
     WriteImage("shared.png", 10, 10);
     std::vector<const ImgResInfo*> seen(4);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t i = 0; i < seen.size(); ++i) {
         threads.emplace_back([&, i] { seen[i] = m_cache.AddImgResInfo(u"shared.png", 1); });
-    for (auto& t : threads)
+    }
+    for (auto& t : threads) {
         t.join();
+    }
     ASSERT_TRUE(seen[0]);
-    for (const auto* s : seen)
+    for (const auto* s : seen) {
         EXPECT_EQ(s, seen[0]);
+    }
 }
 
 TEST(ImageCache, ImagesFolderIsInTheProgramDataFolder) {

@@ -31,11 +31,12 @@ protected:
         board->SetKeyPosition(4, 24);
         static constexpr COLORREF kColors[] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF, 0};
         UINT code = 1;
-        for (int row = 0; row < 3; ++row)
+        for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 9; ++column, ++code) {
                 board->AddKeyItem(u"k", u"k", code, {column * 40, row * 40, column * 40 + 32, row * 40 + 32});
                 board->SetKeyColor(code, kColors[(row + column) % 7]);
             }
+        }
         board->SetKeyboardImage(u"plate.png");
         board->SetKeyboardType(mode);
         board->SetRGBMode(1);
@@ -61,9 +62,11 @@ TEST_P(KeyboardGolden, MatchesThePictureReviewedByEye) {
     auto window = CaptureWindow(m_dialog.GetSafeHwnd());
     ASSERT_NE(window, nullptr);
     auto board = Surface::Create(kBoard.Width(), kBoard.Height());
-    for (int y = 0; y < kBoard.Height(); ++y)
-        for (int x = 0; x < kBoard.Width(); ++x)
+    for (int y = 0; y < kBoard.Height(); ++y) {
+        for (int x = 0; x < kBoard.Width(); ++x) {
             board->Row(y)[x] = window->PixelAt(kBoard.left + x, kBoard.top + y);
+        }
+    }
     board->MarkDirty();
     const auto golden =
         std::filesystem::path(TESSEL_GOLDEN_DIR) / ("keyboard_mode_" + std::to_string(mode) + ".png");
@@ -76,17 +79,20 @@ TEST_P(KeyboardGolden, MatchesThePictureReviewedByEye) {
     ASSERT_EQ(expected->Width(), board->Width());
     ASSERT_EQ(expected->Height(), board->Height());
     int differing = 0;
-    for (int y = 0; y < board->Height(); ++y)
+    for (int y = 0; y < board->Height(); ++y) {
         for (int x = 0; x < board->Width(); ++x) {
             const uint32_t a = board->PixelAt(x, y), b = expected->Frame(0).PixelAt(x, y);
-            for (int shift = 0; shift < 32; shift += 8)
+            for (int shift = 0; shift < 32; shift += 8) {
                 if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
                     ++differing;
                     break;
                 }
+            }
         }
-    if (differing > kMaxDiffering)
+    }
+    if (differing > kMaxDiffering) {
         board->SavePng(std::filesystem::temp_directory_path() / golden.filename());
+    }
     EXPECT_LE(differing, kMaxDiffering) << "differs from " << golden << "; the picture drawn is in "
                                         << std::filesystem::temp_directory_path() / golden.filename();
 }

@@ -36,8 +36,9 @@ protected:
         m_board = static_cast<KeyboardCtrl*>(
             Pm().AddControl(std::make_unique<KeyboardCtrl>(&m_recorder, 64, kBoard, 1)));
         m_board->SetParent(&m_recorder);
-        for (const Key& key : kKeys)
+        for (const Key& key : kKeys) {
             m_board->AddKeyItem(key.name, key.name, key.code, key.rect);
+        }
     }
     /// A point of the key at `position` in window coordinates (its middle).
     static CPoint Middle(int position) {
@@ -53,9 +54,11 @@ protected:
     std::vector<int> CheckedPositions() {
         std::vector<int> out;
         const auto keys = m_board->GetKeyItems();
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i]->checked)
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i]->checked) {
                 out.push_back(int(i));
+            }
+        }
         return out;
     }
 
@@ -265,10 +268,13 @@ TEST_F(KeyboardTest, ColourLayouts) {
                               {100, 0},       {29, 0xFF00FF}, {255, 0xFFFFFF}, {135, 0}};
     std::map<UINT, int> position;
     for (const std::span<const ColorCase> table :
-         {std::span<const ColorCase>(rainbow), std::span<const ColorCase>(mono)})
-        for (const ColorCase& c : table)
-            if (!position.count(c.code))
+         {std::span<const ColorCase>(rainbow), std::span<const ColorCase>(mono)}) {
+        for (const ColorCase& c : table) {
+            if (!position.count(c.code)) {
                 position[c.code] = m_board->AddKeyItem(u"k", u"k", c.code, {0, 0, 1, 1});
+            }
+        }
+    }
     const UINT unlisted = 200;
     m_board->AddKeyItem(u"k", u"k", unlisted, {0, 0, 1, 1});
     m_board->SetKeyColor(unlisted, 0x123456);
@@ -276,10 +282,11 @@ TEST_F(KeyboardTest, ColourLayouts) {
 
     // RGB off: the monochrome layout, whatever the arguments.
     m_board->SetLightModeColor(0, 0xABCDEF);
-    for (const ColorCase& c : mono)
+    for (const ColorCase& c : mono) {
         if (c.color) {
             EXPECT_EQ(keys[position[c.code]]->color, c.color) << c.code;
         }
+    }
     EXPECT_EQ(keys.back()->color, 0x123456u); // keys not listed keep theirs
 
     m_board->SetRGBMode(1);
@@ -290,8 +297,9 @@ TEST_F(KeyboardTest, ColourLayouts) {
     }
     // One colour for all keys leaves the saved colours, which a later press without RGB restores.
     m_board->SetLightModeColor(0, 0x00AA00);
-    for (const KEY_INFO* key : keys)
+    for (const KEY_INFO* key : keys) {
         EXPECT_EQ(key->color, 0x00AA00u);
+    }
     EXPECT_EQ(keys[position[41]]->savedColor, 0xFF0045u);
     EXPECT_EQ(keys.back()->savedColor, 0x123456u);
 }

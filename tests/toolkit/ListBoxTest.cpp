@@ -16,8 +16,9 @@ protected:
     /// A list of `count` rows of 30 pixels, 150 high (five rows), at (20, 20).
     MListBox* AddList(int count) {
         auto* list = Make<MListBox>(u"MListBox", 60, {20, 20, 220, 170});
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             list->AddString(u"Row " + base::ToUtf16(std::to_string(i)), 10 * i);
+        }
         return list;
     }
     void DoubleClick(int x, int y) {
@@ -63,8 +64,9 @@ TEST_F(ListBoxTest, ADoubleClickEditsTheRowInPlace) {
     EXPECT_EQ(list->GetText(1), u"Row 1a");
     EXPECT_EQ(m_recorder.notes.back(), (Notification{60, NM_EDITEND, 1, 0}));
     // Nothing of the field's own notifications reaches the owner.
-    for (const Notification& n : m_recorder.notes)
+    for (const Notification& n : m_recorder.notes) {
         EXPECT_EQ(n.id, 60u);
+    }
 
     // F2 edits the selected row of a focused list.
     Pm().SetFocusControl(list);
@@ -76,14 +78,16 @@ TEST_F(ListBoxTest, ADoubleClickEditsTheRowInPlace) {
 TEST_F(ListBoxTest, RowsThatDoNotFitScrollByWheelAndKeys) {
     MListBox* list = AddList(20);
     EXPECT_TRUE(list->GetScrollVertical()->IsVisible());
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         Wheel(60, 80, -120);
+    }
     EXPECT_EQ(list->GetTopIndex(), 15);
     Click(60, 160); // the last row now
     EXPECT_EQ(list->GetCurSel(), 19);
 
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         Wheel(60, 80, 120);
+    }
     EXPECT_EQ(list->GetTopIndex(), 0);
     Pm().SetFocusControl(list);
     Screen().Tap(kEnd);

@@ -25,14 +25,16 @@ protected:
     }
     MacroListBox* AddMacros(int count, const CRect& rect = {10, 10, 210, 210}) {
         auto* list = AddList<MacroListBox>(u"MacroListBox", rect);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             list->AddString(u"Macro " + std::u16string(1, char16_t(u'A' + i)), i, 100 + i);
+        }
         return list;
     }
     CRecordList* AddSteps(int count, const CRect& rect = {10, 10, 250, 310}) {
         auto* list = AddList<CRecordList>(u"CRecordList", rect);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             list->AddString(u"A", 2 + i % 4, 65, 10 * i);
+        }
         return list;
     }
     void DoubleClick(int x, int y) {
@@ -78,8 +80,9 @@ TEST_F(ListTest, AWheelNotchBringsTheNextStepToTheTop) {
     EXPECT_EQ(m_recorder.notes.front(), (Notification{130, NM_PRESSED, 1, 0}));
 
     // Up at the top and down at the bottom stay in range; a list that fits takes no wheel.
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         steps->OnScroll(1, 1, {100, 100});
+    }
     EXPECT_EQ(steps->GetScrollVertical()->GetScrollCurrentPos(), 1200);
     CRecordList* few = AddSteps(2, {260, 10, 390, 290});
     EXPECT_FALSE(few->OnScroll(1, 1, {300, 100}));
@@ -171,8 +174,9 @@ TEST_F(ListTest, DeletingKeepsTheSelectionAndTheRangeValid) {
     EXPECT_EQ(steps->GetScrollVertical()->GetScrollCurrentPos(), 540);
     steps->DeleteItem(6);
     EXPECT_EQ(steps->GetCurSel(), -1);
-    while (steps->GetItemCount() > 5)
+    while (steps->GetItemCount() > 5) {
         steps->DeleteItem(0);
+    }
     EXPECT_FALSE(steps->GetScrollVertical()->IsVisible());
     EXPECT_EQ(steps->GetScrollVertical()->GetScrollCurrentPos(), 0);
     MoveTo(100, 100); // the view after all that hits the right step

@@ -155,9 +155,10 @@ TEST_F(MControlTest, PositionItemsResolveAgainstASpan) {
         {{0, 0, 10.7f}, 110}, {{0, 1, 10.0f}, 190},  {{1, 0, 5.0f}, 155}, {{1, 1, 5.0f}, 145},
         {{2, 0, 25.0f}, 125}, {{2, 0, 150.0f}, 200}, {{3, 0, 1.0f}, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(MControl::PositionItem2Value(c.item, 100, 200), c.expected)
             << c.item.type << " " << c.item.value;
+    }
 }
 
 TEST_F(MControlTest, KeysGoDownToTheFocusedChild) {

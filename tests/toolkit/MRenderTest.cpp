@@ -48,12 +48,13 @@ TEST_P(NineGridTest, EveryPixelComesFromItsPiece) {
     auto target = Surface::Create(c.dstW + 4, c.dstH + 4);
     Graphics g(*target);
     const IntRect dst{2, 2, c.dstW, c.dstH};
-    if (b.left == b.top && b.top == b.right && b.right == b.bottom)
+    if (b.left == b.top && b.top == b.right && b.right == b.bottom) {
         MRender::DrawImageFrame(g, *source, dst, 0, 0, c.srcW, c.srcH, b.left);
-    else
+    } else {
         MRender::DrawImageFrameMID(g, *source, dst, 0, 0, c.srcW, c.srcH, b.left, b.top, b.right, b.bottom);
+    }
 
-    for (int y = 0; y < target->Height(); ++y)
+    for (int y = 0; y < target->Height(); ++y) {
         for (int x = 0; x < target->Width(); ++x) {
             if (!dst.Contains(x, y)) {
                 ASSERT_EQ(target->PixelAt(x, y), 0u) << "outside at (" << x << ", " << y << ")";
@@ -63,6 +64,7 @@ TEST_P(NineGridTest, EveryPixelComesFromItsPiece) {
                 RegionColor(Band(x - 2, c.dstW, b.left, b.right), Band(y - 2, c.dstH, b.top, b.bottom));
             ASSERT_EQ(ColorAt(*target, x, y), want) << "at (" << x << ", " << y << ")";
         }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MRender, NineGridTest,
@@ -84,9 +86,11 @@ TEST(MRender, NineGridSmallerThanTwoCornersOverlapsCornersAndDrawsNoCentre) {
     EXPECT_EQ(ColorAt(*target, 0, 0), RegionColor(0, 0));
     EXPECT_EQ(ColorAt(*target, 0, 3), RegionColor(0, 2));
     EXPECT_EQ(ColorAt(*target, 3, 0), RegionColor(2, 0));
-    for (int y = 1; y < 4; ++y)
-        for (int x = 1; x < 4; ++x)
+    for (int y = 1; y < 4; ++y) {
+        for (int x = 1; x < 4; ++x) {
             EXPECT_EQ(ColorAt(*target, x, y), RegionColor(2, 2)) << x << ", " << y;
+        }
+    }
 }
 
 TEST(MRender, NegativeNineGridBordersNeverReachIntoTheNeighbouringFrame) {
@@ -96,9 +100,11 @@ TEST(MRender, NegativeNineGridBordersNeverReachIntoTheNeighbouringFrame) {
     Graphics g(*target);
     MRender::DrawImageFrame(g, *strip, {0, 0, 20, 20}, 9, 0, 9, 9, -2);
     MRender::DrawImageFrameMID(g, *strip, {0, 0, 20, 20}, 9, 0, 9, 9, -3, 1, -1, 1);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
             ASSERT_EQ(ColorAt(*target, x, y), 0xFF0000FFu) << x << ", " << y;
+        }
+    }
 }
 
 struct FadeCase {
@@ -224,8 +230,9 @@ TEST(MRender, GradientRunsBetweenTheColoursAtTheirAverageAlpha) {
     MRender::DrawGradient(g, {0, 0, 10, 100}, 0xFFFF0000, 0x800000FF, true, 64);
     const Argb top = ColorAt(*target, 5, 0), middle = ColorAt(*target, 5, 50),
                bottom = ColorAt(*target, 5, 99);
-    for (Argb c : {top, middle, bottom})
+    for (Argb c : {top, middle, bottom}) {
         EXPECT_NEAR(AlphaOf(c), (0xFF + 0x80) / 2, 2);
+    }
     EXPECT_GT(RedOf(top), 250);
     EXPECT_GT(BlueOf(bottom), 250);
     EXPECT_NEAR(RedOf(middle), BlueOf(middle), 8);
@@ -273,9 +280,11 @@ TEST_F(MRenderText, DrawsInTheColorRefColour) {
     const IntRect ink = test::InkBounds(*target);
     ASSERT_FALSE(ink.IsEmpty());
     bool solidRed = false;
-    for (int y = ink.y; y < ink.Bottom(); ++y)
-        for (int x = ink.x; x < ink.Right(); ++x)
+    for (int y = ink.y; y < ink.Bottom(); ++y) {
+        for (int x = ink.x; x < ink.Right(); ++x) {
             solidRed = solidRed || ColorAt(*target, x, y) == 0xFFFF0000u;
+        }
+    }
     EXPECT_TRUE(solidRed);
 }
 

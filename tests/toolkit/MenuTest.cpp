@@ -15,8 +15,9 @@ constexpr uint32_t kEnter = 28, kEscape = 1, kDown = 108, kUp = 103;
 class Catcher : public MWindow {
 public:
     LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == kNotify)
+        if (message == kNotify) {
             commands.push_back({wParam, lParam});
+        }
         return MWindow::OnWindowMessage(message, wParam, lParam);
     }
     std::vector<std::pair<WPARAM, LPARAM>> commands;
@@ -57,8 +58,9 @@ protected:
         Click(p.x - kLeft, p.y - kTop);
     }
     void Keys(std::initializer_list<uint32_t> codes) {
-        for (uint32_t code : codes)
+        for (uint32_t code : codes) {
             Screen().Tap(code, code == kEnter ? U'\r' : 0);
+        }
         Pump();
     }
     bool MenuOpen() { return m_menu->GetSafeHwnd() && IsWindow(m_menu->GetSafeHwnd()); }
@@ -89,8 +91,9 @@ TEST_F(MenuTest, ALongTextWidensTheMenuForEveryItem) {
     // The text fits after the item's start and its icon column.
     const Font font(Manager::GetFontName(), 16);
     EXPECT_GE(width, 10 + MenuItem::kIconColumn + Graphics::Measure(text, font).width + 2);
-    for (MenuItem* item : menu.GetItems())
+    for (MenuItem* item : menu.GetItems()) {
         EXPECT_EQ(item->GetRect().right, width - 2);
+    }
     EXPECT_EQ(WindowRect().right - WindowRect().left, width);
 }
 

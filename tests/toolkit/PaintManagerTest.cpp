@@ -100,8 +100,9 @@ TEST_F(PaintManagerTest, TwoUpdatesFarApartRepaintEachPlaceNotTheBoxBetweenThem)
 TEST_F(PaintManagerTest, DeletingTheHoveredControlInItsOwnClickHandlerIsSafe) {
     TestPicture* control = Add(10, {20, 20, 80, 80});
     m_dialog.onMessage = [&](UINT id, UINT code) {
-        if (id == 10 && code == NM_CLICKED)
+        if (id == 10 && code == NM_CLICKED) {
             Pm().RemoveControl(control);
+        }
         return 0;
     };
     Press(30, 30);
@@ -212,8 +213,9 @@ TEST_F(PaintManagerTest, TabMovesTheFocusAmongTabStopsAndWraps) {
     TestPicture* hidden = Add(12, {40, 0, 50, 10});
     TestPicture* disabled = Add(13, {60, 0, 70, 10});
     TestPicture* last = Add(14, {80, 0, 90, 10});
-    for (MControl* c : {first, hidden, disabled, last})
+    for (MControl* c : {first, hidden, disabled, last}) {
         c->SetTabStop(1);
+    }
     hidden->SetVisible(0);
     disabled->SetEnabled(0);
     (void)skipped;
@@ -280,8 +282,9 @@ TEST_F(PaintManagerTest, ControlTimersRestartAndNeverTakeTheManagersIds) {
     // 240 ids less 0 and the three overlay ids: the rest fail, and the overlay timers still work.
     EXPECT_TRUE(Pm().KillTimer(control, 1));
     int started = 1;
-    for (UINT user = 2; user < 400; ++user)
+    for (UINT user = 2; user < 400; ++user) {
         started += Pm().SetTimer(control, user, 100000);
+    }
     EXPECT_EQ(started, 236);
     m_dialog.SetMessage(u"saved", {});
     EXPECT_EQ(Pm().GetOverlayAlpha(), 255);

@@ -6,8 +6,9 @@ namespace {
 
 // The wheel's picture: green on the left half, blue on the right, bare in the top-left corner.
 Argb WheelPixel(int x, int y) {
-    if (x < 40 && y < 40)
+    if (x < 40 && y < 40) {
         return 0;
+    }
     return x < 75 ? 0xFF00FF00 : 0xFF0000FF;
 }
 constexpr COLORREF kGreen = 0x00FF00, kBlue = 0xFF0000;

@@ -95,8 +95,9 @@ TEST_F(PanelTest, ChildrenMadeBeforeThePanelHadAWindowGetItWithThePanel) {
     EXPECT_TRUE(attached->IsAttached());
     EXPECT_TRUE(inner->IsAttached());
     for (const MControl* control :
-         {static_cast<MControl*>(child), area, static_cast<MControl*>(inner->GetScrollVertical())})
+         {static_cast<MControl*>(child), area, static_cast<MControl*>(inner->GetScrollVertical())}) {
         EXPECT_EQ(control->GetManager(), &Pm());
+    }
     EXPECT_EQ(PixelAt(20, 30), TestPicture::kNormal);
 
     // Its repaints now reach the window.

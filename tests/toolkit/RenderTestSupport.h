@@ -17,9 +17,11 @@ namespace tessel::test {
 inline std::unique_ptr<Surface> MakePicture(int width, int height,
                                             const std::function<Argb(int, int)>& color) {
     auto surface = Surface::Create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             surface->Row(y)[x] = Premultiply(color(x, y));
+        }
+    }
     surface->MarkDirty();
     return surface;
 }

@@ -28,10 +28,11 @@ TEST_P(ScrollGeometry, PlacesTheThumb) {
     const GeometryCase& c = GetParam();
     CScrollVertical* bar = AddBar(c.track);
     bar->SetScrollInfo(c.maximum, 0, c.page, 0);
-    if (c.measuredAgainstVisible)
+    if (c.measuredAgainstVisible) {
         bar->SetScrollCurrentPosEx(c.position);
-    else
+    } else {
         bar->SetScrollCurrentPos(c.position);
+    }
     EXPECT_EQ(bar->GetThumbRect().top - 10, c.thumbTop);
     EXPECT_EQ(bar->GetThumbRect().Height(), c.thumbLength);
     EXPECT_EQ(bar->GetThumbRect().left, 10);

@@ -30,8 +30,9 @@ public:
     static void Pump(MDialog& dialog) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (dialog.PreTranslateMessage(&msg))
+            if (dialog.PreTranslateMessage(&msg)) {
                 continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -46,8 +47,9 @@ public:
         POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         ClientToScreen(dialog.GetSafeHwnd(), &point);
         Screen().Click(point.x, point.y);
-        if (pump)
+        if (pump) {
             Pump(dialog);
+        }
     }
 
     template <class Dialog>
@@ -122,8 +124,9 @@ void TypeIntoField(ui::NameEditDlg& dialog, int count) {
     auto* field = dynamic_cast<MEdit*>(dialog.GetControl(35));
     ASSERT_TRUE(field && field->GetEditHwnd());
     SetWindowTextW(field->GetEditHwnd(), u"");
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         DialogsTest::Screen().Tap(kEvdevA, U'a');
+    }
     DialogsTest::Pump(dialog);
 }
 

@@ -50,8 +50,9 @@ TEST(KeyCaptureTest, SingleKeyEndsWithTheLastKeyReleased) {
 TEST(KeyCaptureTest, CombinationKeepsTheLastModifierAndTheLastKey) {
     KeyCapture capture;
     capture.Start(CaptureMode::Combination);
-    for (int key : {kCtrl, kA, kShift, kB})
+    for (int key : {kCtrl, kA, kShift, kB}) {
         capture.OnKey(key, true);
+    }
     capture.OnKey(kB, false); // releases change nothing
     EXPECT_EQ(capture.GetModifier(), kLeftShift);
     EXPECT_EQ(capture.GetKey(), kB);

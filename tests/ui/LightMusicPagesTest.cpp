@@ -80,10 +80,12 @@ TEST_F(LightMusicPagesTest, CustomFrameAndRedPresetReachTheKeyboard) {
     ASSERT_NE(board, nullptr);
     CRect q, e;
     for (const KEY_INFO* key : board->GetKeyItems()) {
-        if (key->keyCode == 20)
+        if (key->keyCode == 20) {
             q = key->rect;
-        if (key->keyCode == 8)
+        }
+        if (key->keyCode == 8) {
             e = key->rect;
+        }
     }
     const CRect at = board->GetRect();
     const CPoint from{at.left + q.left + 8, at.top + q.top + 8},
@@ -97,14 +99,17 @@ TEST_F(LightMusicPagesTest, CustomFrameAndRedPresetReachTheKeyboard) {
     EXPECT_EQ(window->GetWorker().GetQueue().GetWaiting(), (std::vector<DeviceTask>{DeviceTask::KeyColors}));
     RunQueued();
     std::vector<uint8_t> commands;
-    for (const device::HidReport& report : keyboard.GetReceivedReports())
+    for (const device::HidReport& report : keyboard.GetReceivedReports()) {
         commands.push_back(report[device::HidReport::kCommand]);
+    }
     EXPECT_EQ(commands, Framed(device::CmdWriteColors, 7));
     const auto colors = keyboard.GetFirmware().colors;
     int lit = 0;
-    for (size_t p = 0; p * 3 + 2 < colors.size(); ++p)
-        if (colors[3 * p] == 0xFF && colors[3 * p + 1] == 0 && colors[3 * p + 2] == 0)
+    for (size_t p = 0; p * 3 + 2 < colors.size(); ++p) {
+        if (colors[3 * p] == 0xFF && colors[3 * p + 1] == 0 && colors[3 * p + 2] == 0) {
             ++lit;
+        }
+    }
     EXPECT_EQ(lit, 3);
 }
 
@@ -145,9 +150,11 @@ TEST_F(LightMusicPagesTest, MusicFramesColourThePagesKeyboardAndReachTheKeyboard
     auto* drawing = dynamic_cast<KeyboardCtrl*>(MusicControl(music::kMusicKeyboard));
     ASSERT_NE(drawing, nullptr);
     EXPECT_TRUE(PumpUntil([&] {
-        for (const KEY_INFO* key : drawing->GetKeyItems())
-            if (key->keyCode == 41)
+        for (const KEY_INFO* key : drawing->GetKeyItems()) {
+            if (key->keyCode == 41) {
                 return key->color != 0;
+            }
+        }
         return false;
     }));
 }

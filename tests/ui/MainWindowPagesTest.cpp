@@ -50,7 +50,7 @@ protected:
     }
     // Clicks the middle of a key of a keyboard drawing.
     void ClickKey(KeyboardCtrl* drawing, int code) {
-        for (KEY_INFO* key : drawing->GetKeyItems())
+        for (KEY_INFO* key : drawing->GetKeyItems()) {
             if (int(key->keyCode) == code) {
                 const CRect& drawn = drawing->GetRect();
                 const POINT point = ScreenPoint(drawn.left + (key->rect.left + key->rect.right) / 2,
@@ -59,6 +59,7 @@ protected:
                 PumpWithWindow();
                 return;
             }
+        }
         FAIL() << "no key " << code;
     }
     void ClickControl(MControl* control) {
@@ -72,8 +73,9 @@ protected:
     void PumpWithWindow() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (window->PreTranslateMessage(&msg))
+            if (window->PreTranslateMessage(&msg)) {
                 continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -84,8 +86,9 @@ protected:
     }
     std::optional<store::KeyAssignment> Row(int key, int layer = 0) {
         store::KeyAssignment row;
-        if (!Store().GetKeyAssignment(Store().GetCurrentProfileId(), layer, key, row))
+        if (!Store().GetKeyAssignment(Store().GetCurrentProfileId(), layer, key, row)) {
             return std::nullopt;
+        }
         return row;
     }
     // How many of the waiting tasks are this one.

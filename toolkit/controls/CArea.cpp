@@ -36,15 +36,17 @@ BOOL CArea::DrawControl(Graphics& g, const CRect&) {
         const int w = m_rect.Width(), h = m_rect.Height();
         if (m_startPercent != 0 || m_endPercent != 0) {
             auto veil = Surface::Create(w, h);
-            if (!veil)
+            if (!veil) {
                 return;
+            }
             veil->Fill(Premultiply(ColorRefToArgb(m_color, 0xFE)));
-            if (m_vertical)
+            if (m_vertical) {
                 MRender::DrawVerticalTransition(c, *veil, {0, 0, w, h}, {0, 0, w, h}, m_startPercent,
                                                 m_endPercent);
-            else
+            } else {
                 MRender::DrawHorizontalTransition(c, *veil, {0, 0, w, h}, {0, 0, w, h}, m_startPercent,
                                                   m_endPercent);
+            }
         } else if (m_frameOn) {
             c.ClearRect({0, 0, w, h}, m_frameColor);
             c.ClearRect({1, 1, w - 2, h - 2}, ColorRefToArgb(m_color, 0xFF));

@@ -49,14 +49,16 @@ bool CCheckButton::StoreCheck(BOOL on) {
     const bool changed = check != m_checked;
     m_checked = check;
     m_state = StateFor(m_enabled ? kNormal : kDisabled);
-    if (changed)
+    if (changed) {
         UpdateControl(0);
+    }
     return changed;
 }
 
 BOOL CCheckButton::SetCheck(BOOL on) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return m_checked;
+    }
     StoreCheck(on);
     return m_checked;
 }
@@ -69,22 +71,26 @@ BOOL CCheckButton::SetControlCheck(BOOL on) {
 }
 
 void CCheckButton::ResetGroupCheck() {
-    if (m_group.empty())
+    if (m_group.empty()) {
         return;
+    }
     // Siblings: the parent control's children, or the window's controls for a window's button.
     const auto* parentControl = dynamic_cast<const MControl*>(m_parent);
     std::vector<MControl*> siblings;
-    if (parentControl)
+    if (parentControl) {
         siblings = parentControl->GetControls();
-    else if (m_manager)
+    } else if (m_manager) {
         siblings = m_manager->GetControls();
+    }
     for (MControl* sibling : siblings) {
         if (sibling == this || sibling->GetParantObject() != m_parent || !sibling->IsClass(GetClassNameW()) ||
-            !sibling->IsEnabled())
+            !sibling->IsEnabled()) {
             continue;
+        }
         auto* button = dynamic_cast<CCheckButton*>(sibling);
-        if (!button || button->m_group != m_group || !button->m_checked)
+        if (!button || button->m_group != m_group || !button->m_checked) {
             continue;
+        }
         button->m_checked = 0;
         button->m_state = kNormal;
         button->UpdateControl(0);
@@ -116,15 +122,17 @@ BOOL CCheckButton::OnControlMouseMove(UINT, CPoint point) {
         m_hovering = inside;
         OnHoverChange(inside);
     }
-    if (!m_enabled || m_pressed)
+    if (!m_enabled || m_pressed) {
         return 0;
+    }
     SetState(StateFor(inside ? kHover : kNormal));
     return inside;
 }
 
 BOOL CCheckButton::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     m_pressed = 1;
     // Checked stays checked while pressed, with or without the keyboard focus.
     SetState(StateFor(kPressed));
@@ -132,8 +140,9 @@ BOOL CCheckButton::OnControlLButtonDown(UINT, CPoint point) {
 }
 
 BOOL CCheckButton::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const bool inside = m_rect.Contains(point);
     const bool click = m_pressed && inside;
     m_pressed = 0;
@@ -148,12 +157,15 @@ BOOL CCheckButton::OnControlLButtonUp(UINT, CPoint point) {
 BOOL CCheckButton::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
     const bool hotKey = MControl::OnControlKeyDown(vk, repeat, modifiers);
     const bool space = vk == VK_SPACE && modifiers == 0 && m_focused;
-    if (!hotKey && !space)
+    if (!hotKey && !space) {
         return 0;
-    if (!m_enabled)
+    }
+    if (!m_enabled) {
         return 1;
-    if (OnKeyCheck())
+    }
+    if (OnKeyCheck()) {
         SendMessageW(NM_KEYCHECK, 0, m_checked);
+    }
     return 1;
 }
 
@@ -164,12 +176,14 @@ void CCheckButton::DrawState(Graphics& g, int state, const IntRect& slice) {
     // The down picture is the checked glyph; a checked box being pressed previews the unchecked one.
     static constexpr int kUnchecked[] = {0, 0, 2, 3};
     static constexpr int kChecked[] = {2, 2, 0, 2};
-    if (checked && appearance == kDisabled)
+    if (checked && appearance == kDisabled) {
         DrawStateCentred(g, kChecked[appearance], glyphBox, kDisabledGlyphAlpha);
-    else
+    } else {
         DrawStateCentred(g, (checked ? kChecked : kUnchecked)[appearance], glyphBox);
-    if (m_title.empty() || slice.width <= kTitleLeft)
+    }
+    if (m_title.empty() || slice.width <= kTitleLeft) {
         return;
+    }
     const Argb color = appearance == kDisabled ? ColorRefToArgb(kDisabledText, 0xFF) : GetTextColor(0);
     static constexpr uint32_t kHorizontal[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
     const uint32_t format = kHorizontal[std::min<UINT>(m_hAlign, 2)] |
@@ -193,21 +207,25 @@ CRadioButton::CRadioButton(MObject* parent, UINT id, const CRect& rect, const ch
     : CCheckButton(parent, id, rect, title, visible, enabled) {}
 
 BOOL CRadioButton::SetCheck(BOOL on) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return m_checked;
-    if (StoreCheck(on) && m_checked)
+    }
+    if (StoreCheck(on) && m_checked) {
         ResetGroupCheck();
+    }
     return m_checked;
 }
 
 void CRadioButton::OnClickCheck() {
-    if (StoreCheck(1))
+    if (StoreCheck(1)) {
         ResetGroupCheck();
+    }
 }
 
 bool CRadioButton::OnKeyCheck() {
-    if (!StoreCheck(1))
+    if (!StoreCheck(1)) {
         return false;
+    }
     ResetGroupCheck();
     return true;
 }
@@ -229,15 +247,17 @@ void CSelectButton::OnClickCheck() {
 }
 
 bool CSelectButton::OnKeyCheck() {
-    if (!StoreCheck(1))
+    if (!StoreCheck(1)) {
         return false;
+    }
     ResetGroupCheck();
     return true;
 }
 
 int CSelectButton::ShownSlice() const {
-    if (!m_enabled)
+    if (!m_enabled) {
         return kDisabled;
+    }
     return m_checked ? kPressed : (m_state & 3);
 }
 
@@ -255,13 +275,15 @@ CSwitchButton::CSwitchButton(MObject* parent, UINT id, const CRect& rect, BOOL v
 }
 
 BOOL CSwitchButton::SetImage(const std::u16string& onFile, const std::u16string& offFile, int frames) {
-    if (!m_manager)
+    if (!m_manager) {
         return 0;
+    }
     const int count = std::max(frames, 1);
     const ImgResInfo* on = m_manager->GetImageCache().AddImgResInfo(onFile, count);
     const ImgResInfo* off = m_manager->GetImageCache().AddImgResInfo(offFile, count);
-    if (!on || !off)
+    if (!on || !off) {
         return 0;
+    }
     m_switchFrames = count;
     m_on = {&on->Picture(), on->Picture().Width() / count, on->height};
     m_off = {&off->Picture(), off->Picture().Width() / count, off->height};
@@ -270,10 +292,12 @@ BOOL CSwitchButton::SetImage(const std::u16string& onFile, const std::u16string&
 }
 
 BOOL CSwitchButton::SetCheck(BOOL on) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return m_checked;
-    if (StoreCheck(on))
+    }
+    if (StoreCheck(on)) {
         UpdateControl(1);
+    }
     return m_checked;
 }
 
@@ -285,8 +309,9 @@ int CSwitchButton::ShownSlice() const {
 void CSwitchButton::DrawState(Graphics& g, int state, const IntRect& slice) {
     const bool on = state >= m_switchFrames;
     const StateImage& strip = on ? m_on : m_off;
-    if (!strip.image)
+    if (!strip.image) {
         return;
+    }
     const int frame = state % m_switchFrames;
     g.DrawImage(*strip.image, IntRect{frame * strip.width, 0, strip.width, strip.height},
                 RectF(slice.x, slice.y, slice.width, slice.height));

@@ -34,53 +34,61 @@ CColorButton::CColorButton(MObject* parent, UINT id, const CRect& rect, BOOL vis
 }
 
 void CColorButton::SetColor(COLORREF color) {
-    if (color == m_color)
+    if (color == m_color) {
         return;
+    }
     m_color = color;
     UpdateControl(1);
 }
 
 int CColorButton::ShownSlice() const {
-    if (!m_enabled)
+    if (!m_enabled) {
         return kDisabled;
+    }
     return m_checked ? kPressed : (m_state & 3);
 }
 
 BOOL CColorButton::OnControlMouseMove(UINT, CPoint point) {
     const bool inside = m_rect.Contains(point);
     m_hovering = inside;
-    if (!m_enabled || m_pressed)
+    if (!m_enabled || m_pressed) {
         return 0;
+    }
     SetState(StateFor(inside ? kHover : kNormal));
     return inside;
 }
 
 BOOL CColorButton::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     m_pressed = 1;
-    if (StoreCheck(1))
+    if (StoreCheck(1)) {
         ResetGroupCheck();
+    }
     SetState(StateFor(kPressed));
     SendMessageW(NM_PRESSED, 0, 0);
     return 1;
 }
 
 BOOL CColorButton::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const bool inside = m_rect.Contains(point);
     const bool click = m_pressed && inside;
     m_pressed = 0;
     SetState(StateFor(inside ? kHover : kNormal));
-    if (click)
+    if (click) {
         SendMessageW(NM_CLICKED, 0, 0);
+    }
     return 1;
 }
 
 bool CColorButton::OnKeyCheck() {
-    if (!StoreCheck(1))
+    if (!StoreCheck(1)) {
         return false;
+    }
     ResetGroupCheck();
     return true;
 }
@@ -96,9 +104,10 @@ void CColorButton::DrawState(Graphics& g, int state, const IntRect& slice) {
     const Argb outline = state == kDisabled                     ? kDisabledOutline
                          : state == kHover || state == kPressed ? kHoverOutline
                                                                 : 0;
-    if (outline != 0 && slice.width > 4 && slice.height > 4)
+    if (outline != 0 && slice.width > 4 && slice.height > 4) {
         // Two pixels wide, one pixel in from the edge: the stroke is centred 2 pixels in.
         g.DrawRectangle(Pen{outline, 2}, RectF(slice.x + 2, slice.y + 2, slice.width - 4, slice.height - 4));
+    }
 }
 
 void CColorButton::InspectControl(ControlProperties& properties) const {
@@ -129,8 +138,9 @@ void CHelpButton::DrawState(Graphics& g, int, const IntRect& slice) {
 }
 
 void CHelpButton::OnHoverChange(bool inside) {
-    if (!m_manager)
+    if (!m_manager) {
         return;
+    }
     if (!inside) {
         m_manager->ShowAirBladder(0, m_id);
         return;

@@ -75,25 +75,28 @@ void CSpinButton::SetRange(int minimum, int maximum) {
 
 void CSpinButton::Step(int delta) {
     int64_t next = int64_t(m_value) + delta;
-    if (next > m_max)
+    if (next > m_max) {
         next = m_min;
-    else if (next < m_min)
+    } else if (next < m_min) {
         next = m_max;
+    }
     Show(int(next));
     SendMessageW(NM_SPINCHANGED, 0, 0);
 }
 
 BOOL CSpinButton::OnControlLButtonDown(UINT flags, CPoint point) {
     const CRect arrows = ArrowRect();
-    if (!m_enabled || !arrows.Contains(point))
+    if (!m_enabled || !arrows.Contains(point)) {
         return MRichEdit::OnControlLButtonDown(flags, point);
+    }
     Step(point.y < arrows.top + arrows.Height() / 2 ? 1 : -1);
     return 1;
 }
 
 BOOL CSpinButton::OnControlScroll(UINT, UINT direction, CPoint) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     Step(direction == 1 ? -1 : 1);
     return 1;
 }
@@ -108,26 +111,31 @@ BOOL CSpinButton::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
 
 LRESULT CSpinButton::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     if (id == kFieldId && code == NM_TEXTCHANGED) {
-        if (m_showing)
+        if (m_showing) {
             return 0;
+        }
         const std::u16string text = m_field->GetEditText();
-        if (text.empty())
+        if (text.empty()) {
             return 0; // being retyped
+        }
         int64_t value = 0;
-        for (char16_t c : text)
+        for (char16_t c : text) {
             value = std::min<int64_t>(value * 10 + (c - u'0'), int64_t(INT32_MAX));
+        }
         // A typed value past a limit wraps to the other limit, as a step does.
-        if (value > m_max)
+        if (value > m_max) {
             Show(m_min);
-        else if (value < m_min)
+        } else if (value < m_min) {
             Show(m_max);
-        else
+        } else {
             m_value = int(value);
+        }
         SendMessageW(NM_SPINCHANGED, 0, 0);
         return 0;
     }
-    if (id == kFieldId && code == NM_EDITEND && m_field->GetTitle().empty())
+    if (id == kFieldId && code == NM_EDITEND && m_field->GetTitle().empty()) {
         Show(m_value); // an emptied field shows the value again
+    }
     return MRichEdit::OnMessage(id, code, wParam, lParam);
 }
 
@@ -141,14 +149,16 @@ void CSpinButton::DrawFrame(Graphics& g, const IntRect& r) {
     DrawSkinFrame(g, *this, state, r, 6, kFill, state == 2 ? kFocus : kBorder);
     const IntRect up{r.Right() - kArrowWidth, r.y, kArrowWidth, r.height / 2};
     const IntRect down{up.x, r.y + r.height / 2, kArrowWidth, r.height - r.height / 2};
-    if (m_up.image)
+    if (m_up.image) {
         g.DrawImage(*m_up.image, up.x + (up.width - m_up.width) / 2, up.Bottom() - m_up.height);
-    else
+    } else {
         DrawDropArrow(g, up, kArrow, true);
-    if (m_down.image)
+    }
+    if (m_down.image) {
         g.DrawImage(*m_down.image, down.x + (down.width - m_down.width) / 2, down.y);
-    else
+    } else {
         DrawDropArrow(g, down, kArrow, false);
+    }
 }
 
 } // namespace tessel

@@ -29,8 +29,9 @@ void CTabCtrlEx::LayoutItems() {
     // The tabs share the width; what the division leaves over stays background at the right.
     const int count = int(m_items.size());
     const int width = count ? m_rect.Width() / count : 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         m_items[i].rect = {i * width, 0, (i + 1) * width, m_rect.Height()};
+    }
 }
 
 void CTabCtrlEx::SetControlRect(const CRect& rect) {
@@ -54,8 +55,9 @@ int CTabCtrlEx::AddItem(const std::u16string& text, int id) {
 void CTabCtrlEx::SetItemText(int index, const std::u16string& text) {
     {
         std::lock_guard guard(m_lock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return;
+        }
         m_items[index].text = text;
     }
     UpdateControl(1);
@@ -72,10 +74,12 @@ void CTabCtrlEx::ClearList() {
 }
 
 void CTabCtrlEx::SetSelectItem(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         index = -1;
-    if (index == m_selected)
+    }
+    if (index == m_selected) {
         return;
+    }
     m_selected = index;
     UpdateControl(1);
 }
@@ -98,20 +102,24 @@ CRect CTabCtrlEx::GetItemRect(int index) const {
 int CTabCtrlEx::ItemAt(CPoint point) const {
     const CPoint local{point.x - m_rect.left, point.y - m_rect.top};
     std::lock_guard guard(m_lock);
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].rect.Contains(local))
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].rect.Contains(local)) {
             return i;
+        }
+    }
     return -1;
 }
 
 BOOL CTabCtrlEx::OnControlMouseMove(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int before = m_hover;
     if (!m_rect.Contains(point)) {
         // Only on leaving: the strip hears moves over other controls too, whose cursors stay.
-        if (m_hover >= 0)
+        if (m_hover >= 0) {
             ::tessel::SetCursor(IDC_ARROW);
+        }
         m_hover = -1;
     } else if (m_hover < 0 || !GetItemRect(m_hover).Contains({point.x - m_rect.left, point.y - m_rect.top})) {
         m_hover = ItemAt(point);
@@ -119,8 +127,9 @@ BOOL CTabCtrlEx::OnControlMouseMove(UINT, CPoint point) {
     } else {
         ::tessel::SetCursor(IDC_HAND);
     }
-    if (m_hover != before)
+    if (m_hover != before) {
         UpdateControl(1);
+    }
     return m_rect.Contains(point);
 }
 
@@ -129,14 +138,17 @@ BOOL CTabCtrlEx::OnControlLButtonDown(UINT, CPoint) {
 }
 
 BOOL CTabCtrlEx::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return m_enabled;
+    }
     // A release without a move before it still finds its tab.
-    if (m_hover < 0)
+    if (m_hover < 0) {
         m_hover = ItemAt(point);
+    }
     const int index = m_hover;
-    if (index < 0)
+    if (index < 0) {
         return 1;
+    }
     if (index != m_selected) {
         m_selected = index;
         UpdateControl(1);
@@ -151,8 +163,9 @@ void CTabCtrlEx::InspectControl(ControlProperties& properties) const {
     std::vector<std::u16string> texts;
     {
         std::lock_guard guard(m_lock);
-        for (const Item& item : m_items)
+        for (const Item& item : m_items) {
             texts.push_back(item.text);
+        }
     }
     properties.SetTexts("items", texts);
 }
@@ -168,9 +181,10 @@ BOOL CTabCtrlEx::DrawControl(Graphics& g, const CRect&) {
             c.DrawText(item.text, ToIntRect(item.rect), GetGDIFont(),
                        ColorRefToArgb(marked ? kTextMarked : kText, 0xFF),
                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
-            if (i > 0 && m_image)
+            if (i > 0 && m_image) {
                 c.DrawImage(*m_image, {0, 0, m_frameWidth, m_frameHeight},
                             IntRect{item.rect.left, kSeparatorTop, m_frameWidth, m_frameHeight});
+            }
         }
     });
     return 1;

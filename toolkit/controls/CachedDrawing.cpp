@@ -9,8 +9,9 @@ void DrawCached(MControl& control, Graphics& g, int width, int height, const Int
     const Surface* cache = control.GetMemDC();
     if (!control.GetUpdate() || !cache || cache->Width() != width || cache->Height() != height) {
         Surface* fresh = control.UpdateMemDC(g, width, height);
-        if (!fresh)
+        if (!fresh) {
             return;
+        }
         fresh->Fill(0);
         Graphics cacheGraphics(*fresh);
         paint(cacheGraphics);
@@ -28,8 +29,9 @@ void DrawCached(MControl& control, Graphics& g, const std::function<void(Graphic
 bool LoadCachedPicture(MControl& control, const std::u16string& fileName, MControlFont::StateImage& picture) {
     PaintManager* manager = control.GetManager();
     const ImgResInfo* info = manager ? manager->GetImageCache().AddImgResInfo(fileName, 1) : nullptr;
-    if (!info)
+    if (!info) {
         return false;
+    }
     picture = {&info->Picture(), info->Picture().Width(), info->height};
     control.UpdateControl(1);
     return true;

@@ -64,15 +64,17 @@ int CirclePalette::GetDistanse(CPoint point) const {
 }
 
 bool CirclePalette::ColorAt(CPoint point, COLORREF& color) const {
-    if (!m_image || m_rect.Width() <= 0 || m_rect.Height() <= 0 || m_frameWidth <= 0)
+    if (!m_image || m_rect.Width() <= 0 || m_rect.Height() <= 0 || m_frameWidth <= 0) {
         return false;
+    }
     // The picture is stretched over the control: scale the point into its first frame.
     const int x = int(int64_t(point.x - m_rect.left) * m_frameWidth / m_rect.Width());
     const int y = int(int64_t(point.y - m_rect.top) * m_frameHeight / m_rect.Height());
     const Argb pixel = Unpremultiply(
         m_image->PixelAt(std::clamp(x, 0, m_frameWidth - 1), std::clamp(y, 0, m_frameHeight - 1)));
-    if (AlphaOf(pixel) == 0)
+    if (AlphaOf(pixel) == 0) {
         return false;
+    }
     color = ArgbToColorRef(pixel);
     return true;
 }
@@ -84,16 +86,19 @@ void CirclePalette::PlaceThumbAt(CPoint centre) {
 
 int CirclePalette::MoveThumbPos(CPoint point) {
     const int distance = GetDistanse(point);
-    if (distance < InnerRadius() || distance > OuterRadius())
+    if (distance < InnerRadius() || distance > OuterRadius()) {
         return 0;
+    }
     m_lastPoint = point;
     const CRect before = m_thumb;
     COLORREF color;
-    if (!ColorAt(point, color))
+    if (!ColorAt(point, color)) {
         return 0;
+    }
     PlaceThumbAt(point);
-    if (m_thumb == before)
+    if (m_thumb == before) {
         return 0;
+    }
     m_color = color;
     UpdateControl(1);
     SendMessageW(NM_COLORPICKED, 0, LPARAM(color));
@@ -102,8 +107,10 @@ int CirclePalette::MoveThumbPos(CPoint point) {
 
 BOOL CirclePalette::OnControlMouseMove(UINT, CPoint point) {
     if (m_state == 2) {
-        if (std::abs(point.x - m_lastPoint.x) > kDragSlack || std::abs(point.y - m_lastPoint.y) > kDragSlack)
+        if (std::abs(point.x - m_lastPoint.x) > kDragSlack ||
+            std::abs(point.y - m_lastPoint.y) > kDragSlack) {
             MoveThumbPos(point);
+        }
         return 1;
     }
     m_state = m_thumb.Contains(point) ? 1 : 0;
@@ -111,10 +118,12 @@ BOOL CirclePalette::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL CirclePalette::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (m_thumb.Contains(point))
+    }
+    if (m_thumb.Contains(point)) {
         m_state = 2;
+    }
     MoveThumbPos(point);
     return 1;
 }
@@ -132,9 +141,10 @@ void CirclePalette::InspectControl(ControlProperties& properties) const {
 BOOL CirclePalette::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const int w = m_rect.Width(), h = m_rect.Height();
-        if (m_image)
+        if (m_image) {
             c.DrawImage(*m_image, {0, 0, m_frameWidth, m_frameHeight}, IntRect{0, 0, w, h}, 255,
                         Interpolation::HighQuality);
+        }
         const double x = m_thumb.left - m_rect.left, y = m_thumb.top - m_rect.top;
         c.DrawEllipse({0xFEFFFFFF, 1}, {x, y, 8, 8});
         c.DrawEllipse({0xFE808080, 1}, {x + 1, y + 1, 8, 8});

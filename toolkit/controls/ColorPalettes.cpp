@@ -69,8 +69,9 @@ public:
     BOOL OnControlLButtonUp(UINT, CPoint point) override {
         const bool click = m_pressed && m_rect.Contains(point);
         m_pressed = false;
-        if (click)
+        if (click) {
             SendMessageW(NM_CLICKED, 0, 0);
+        }
         return 1;
     }
     void InspectControl(ControlProperties& properties) const override {
@@ -90,25 +91,32 @@ private:
 /// Checks the swatch with `id` in a group of the panel and unchecks the others (all of them for
 /// an id that is none of the group's).
 void CheckInGroup(MPanel& panel, const std::u16string& group, UINT id) {
-    for (MControl* child : panel.GetControls())
-        if (auto* swatch = dynamic_cast<ColorSwatch*>(child); swatch && swatch->Group() == group)
+    for (MControl* child : panel.GetControls()) {
+        if (auto* swatch = dynamic_cast<ColorSwatch*>(child); swatch && swatch->Group() == group) {
             swatch->SetChecked(swatch->GetControlID() == id);
+        }
+    }
 }
 
 constexpr char16_t kPaletteGroup[] = u"clr_palette_group";
 constexpr char16_t kSelectGroup[] = u"clr_sel_group";
 
 double HueToChannel(double p, double q, double t) {
-    if (t < 0)
+    if (t < 0) {
         t += 1;
-    if (t > 1)
+    }
+    if (t > 1) {
         t -= 1;
-    if (t < 1.0 / 6)
+    }
+    if (t < 1.0 / 6) {
         return p + (q - p) * 6 * t;
-    if (t < 0.5)
+    }
+    if (t < 0.5) {
         return q;
-    if (t < 2.0 / 3)
+    }
+    if (t < 2.0 / 3) {
         return p + (q - p) * (2.0 / 3 - t) * 6;
+    }
     return p;
 }
 
@@ -168,20 +176,23 @@ void MPalette::PickAt(CPoint point) {
     }
     UpdateControl(1);
     const COLORREF color = GetColor();
-    if (color != before)
+    if (color != before) {
         SendMessageW(NM_COLORPICKED, WPARAM(color), 0);
+    }
 }
 
 BOOL MPalette::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int barLeft = m_rect.right - kBarWidth;
-    if (point.x >= barLeft)
+    if (point.x >= barLeft) {
         m_drag = Drag::Bar;
-    else if (point.x < m_rect.left + FieldWidth())
+    } else if (point.x < m_rect.left + FieldWidth()) {
         m_drag = Drag::Field;
-    else
+    } else {
         return 1;
+    }
     PickAt(point);
     return 1;
 }
@@ -208,8 +219,9 @@ BOOL MPalette::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const int rows = std::min(kFieldHeight, m_rect.Height()), columns = FieldWidth();
         auto field = Surface::Create(columns + kBarGap + kBarWidth, rows);
-        if (!field)
+        if (!field) {
             return;
+        }
         for (int y = 0; y < rows; ++y) {
             uint32_t* row = field->Row(y);
             const int lightness = kMinLightness + (rows > 1 ? y * (kScale - kMinLightness) / (rows - 1) : 0);
@@ -220,8 +232,9 @@ BOOL MPalette::DrawControl(Graphics& g, const CRect&) {
             const int saturation = kScale - (rows > 1 ? y * kScale / (rows - 1) : 0);
             const uint32_t bar =
                 Premultiply(ColorRefToArgb(HslToColor(m_hue, saturation, m_lightness), 0xFF));
-            for (int x = columns + kBarGap; x < columns + kBarGap + kBarWidth; ++x)
+            for (int x = columns + kBarGap; x < columns + kBarGap + kBarWidth; ++x) {
                 row[x] = bar;
+            }
         }
         field->MarkDirty();
         c.DrawImage(*field, 0, 0);
@@ -263,8 +276,9 @@ LRESULT CColorPalette::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lPara
         return SendMessageW(NM_COLORPICKED, 0, LPARAM(m_color));
     }
     if (id >= kFirstPresetId && id < kFirstPresetId + PresetColors().size()) {
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return 0;
+        }
         CheckInGroup(*this, kPaletteGroup, id);
         m_color = PresetColors()[id - kFirstPresetId];
         return SendMessageW(NM_COLORPICKED, 0, LPARAM(m_color));
@@ -283,9 +297,11 @@ CColorSelect::CColorSelect(MObject* parent, UINT id, const CRect& rect, BOOL vis
 }
 
 void CColorSelect::SetColors(const std::vector<COLORREF>& colors) {
-    for (size_t i = 0; i < m_colors.size(); ++i)
-        if (MControl* old = GetControl(kFirstButtonId + UINT(i)))
+    for (size_t i = 0; i < m_colors.size(); ++i) {
+        if (MControl* old = GetControl(kFirstButtonId + UINT(i))) {
             RemoveControl(old);
+        }
+    }
     m_colors = colors;
     m_selected = -1;
     const int perRow = std::max(1, (m_rect.Width() + kGap) / (kCell + kGap));
@@ -300,8 +316,9 @@ void CColorSelect::SetColors(const std::vector<COLORREF>& colors) {
 
 LRESULT CColorSelect::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     if (id >= kFirstButtonId && id < kFirstButtonId + m_colors.size()) {
-        if (code != NM_CLICKED)
+        if (code != NM_CLICKED) {
             return 0;
+        }
         CheckInGroup(*this, kSelectGroup, id);
         m_selected = int(id - kFirstButtonId);
         return SendMessageW(NM_COLORPICKED, WPARAM(m_selected), LPARAM(m_colors[m_selected]));

@@ -65,8 +65,9 @@ void CComboBoxList::EnsureVisible(int index) {
 }
 
 void CComboBoxList::SetHotItem(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         return;
+    }
     EnsureVisible(index);
     if (index != m_hot) {
         m_hot = index;
@@ -91,8 +92,9 @@ BOOL CComboBoxList::OnControlLButtonDown(UINT, CPoint point) {
 BOOL CComboBoxList::OnControlLButtonUp(UINT, CPoint point) {
     const int index = ItemAt(point);
     m_pressed = -1;
-    if (index < 0)
+    if (index < 0) {
         return 0;
+    }
     SendMessageW(NM_CLICKED, WPARAM(index), kPickTag);
     return 1;
 }
@@ -104,8 +106,9 @@ BOOL CComboBoxList::OnControlScroll(UINT, UINT direction, CPoint) {
 void CComboBoxList::InspectControl(ControlProperties& properties) const {
     MPanel::InspectControl(properties);
     std::vector<std::u16string> texts;
-    for (const ComboItem& item : m_items)
+    for (const ComboItem& item : m_items) {
         texts.push_back(item.text);
+    }
     properties.SetTexts("items", texts);
     properties.SetInt("selected", m_hot);
     properties.SetInt("top", GetTopIndex());
@@ -118,8 +121,9 @@ BOOL CComboBoxList::DrawControl(Graphics& g, const CRect&) {
     detail::DrawListItems(*this, g, view, width, kItemHeight, [&](Graphics& c, int index, const IntRect& r) {
         const ComboItem& item = m_items[index];
         const bool hot = index == m_hot;
-        if (hot)
+        if (hot) {
             c.FillRect({r.x + 2, r.y + 2, r.width - 4, r.height - 4}, m_fill);
+        }
         if (item.color >> 24) {
             // A colour item shows a swatch before its text.
             c.FillRect({r.x + kTextLeft, r.y + 6, 13, r.height - 12}, item.color);
@@ -142,19 +146,22 @@ void CComboBoxWnd::InitUI(const CRect& client) {
 
 void CComboBoxWnd::UISize(const CRect& client) {
     // The rows sit between 6-pixel bands at the top and bottom, inside a 2-pixel side border.
-    if (m_list)
+    if (m_list) {
         m_list->SetRect(CRect{2, 6, std::max(2, client.Width() - 2), std::max(6, client.Height() - 6)});
+    }
 }
 
 LRESULT CComboBoxWnd::OnMessage(UINT, UINT code, WPARAM wParam, LPARAM lParam) {
-    if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag)
+    if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag) {
         return SendMessageToParent(NM_CLICKED, wParam, lParam);
+    }
     return 0;
 }
 
 BOOL CComboBoxWnd::OnPopupKey(UINT vk, UINT modifiers) {
-    if (!m_list)
+    if (!m_list) {
         return MDropWnd::OnPopupKey(vk, modifiers);
+    }
     const int count = m_list->GetItemCount();
     const int hot = m_list->GetHotItem();
     const int page = std::max(1, m_list->GetRect().Height() / CComboBoxList::kItemHeight);
@@ -184,16 +191,18 @@ BOOL CComboBoxWnd::OnPopupKey(UINT vk, UINT modifiers) {
         break;
     case VK_RETURN:
     case VK_SPACE:
-        if (hot >= 0)
+        if (hot >= 0) {
             SendMessageToParent(NM_CLICKED, WPARAM(hot), CComboBoxList::kPickTag);
-        else
+        } else {
             CloseWindow();
+        }
         return 1;
     default:
         return MDropWnd::OnPopupKey(vk, modifiers);
     }
-    if (count > 0)
+    if (count > 0) {
         m_list->SetHotItem(std::clamp(next, 0, count - 1));
+    }
     return 1;
 }
 

@@ -44,8 +44,9 @@ MButton::MButton(MObject* parent, UINT id, const CRect& rect, const char16_t* ti
 
 BOOL MButton::SetIconImage(const std::u16string& fileName, int frames) {
     const ImgResInfo* info = m_manager ? m_manager->GetImageCache().AddImgResInfo(fileName, frames) : nullptr;
-    if (!info)
+    if (!info) {
         return 0;
+    }
     m_icon = &info->Picture();
     m_iconFrames = frames < 1 ? 1 : frames;
     return 1;
@@ -63,8 +64,9 @@ void MButton::SetTextRect(const CRect& rect) {
 }
 
 bool MButton::SetState(int state) {
-    if (state == m_state)
+    if (state == m_state) {
         return false;
+    }
     m_state = state;
     UpdateControl(0);
     return true;
@@ -84,15 +86,17 @@ BOOL MButton::OnControlMouseMove(UINT, CPoint point) {
         m_hovering = inside;
         OnHoverChange(inside);
     }
-    if (!m_enabled || m_pressed)
+    if (!m_enabled || m_pressed) {
         return 0;
+    }
     SetState(inside ? kHover : kNormal);
     return inside;
 }
 
 BOOL MButton::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     m_pressed = 1;
     SetState(kPressed);
     SendMessageW(NM_PRESSED, 0, 0);
@@ -100,8 +104,9 @@ BOOL MButton::OnControlLButtonDown(UINT, CPoint point) {
 }
 
 BOOL MButton::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const bool wasPressed = m_pressed && m_state == kPressed;
     m_pressed = 0;
     if (!m_rect.Contains(point)) {
@@ -109,58 +114,67 @@ BOOL MButton::OnControlLButtonUp(UINT, CPoint point) {
         return 1;
     }
     SetState(kHover);
-    if (wasPressed)
+    if (wasPressed) {
         SendMessageW(NM_CLICKED, 0, 0);
+    }
     return 1;
 }
 
 BOOL MButton::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
-    if (MControlFont::OnControlKeyDown(vk, repeat, modifiers))
+    if (MControlFont::OnControlKeyDown(vk, repeat, modifiers)) {
         return 1;
-    if (!m_focused || !m_enabled || modifiers != 0 || (vk != VK_SPACE && vk != VK_RETURN))
+    }
+    if (!m_focused || !m_enabled || modifiers != 0 || (vk != VK_SPACE && vk != VK_RETURN)) {
         return 0;
+    }
     SendMessageW(NM_CLICKED, 0, 0);
     return 1;
 }
 
 BOOL MButton::DrawControl(Graphics& g, const CRect&) {
     const int w = m_rect.Width(), h = m_rect.Height();
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0) {
         return 1;
+    }
     const int slices = SliceCount();
     const int shown = std::clamp(ShownSlice(), 0, slices - 1);
     DrawCached(*this, g, w * slices, h, IntRect{shown * w, 0, w, h}, [&](Graphics& c) {
         ++m_cacheBuilds;
-        for (int s = 0; s < slices; ++s)
+        for (int s = 0; s < slices; ++s) {
             DrawState(c, s, IntRect{s * w, 0, w, h});
+        }
     });
     return 1;
 }
 
 void MButton::DrawStateFrame(Graphics& g, int slot, const IntRect& slice) {
     const StateImage& image = GetStateImage(slot);
-    if (!image.image)
+    if (!image.image) {
         return;
+    }
     MRender::DrawImageFrame(g, *image.image, slice, 0, 0, image.width, image.height,
                             m_frameSizeSet ? m_frameSize : kDefaultCorner);
 }
 
 void MButton::DrawStateCentred(Graphics& g, int slot, const IntRect& box, uint8_t alpha) {
     const StateImage& image = GetStateImage(slot);
-    if (!image.image)
+    if (!image.image) {
         return;
+    }
     const int x = box.x + (box.width - image.width) / 2, y = box.y + (box.height - image.height) / 2;
     g.DrawImage(*image.image, IntRect{0, 0, image.width, image.height},
                 RectF(x, y, image.width, image.height), alpha);
 }
 
 void MButton::DrawTitle(Graphics& g, const IntRect& slice, Argb color, uint32_t extraFormat) {
-    if (m_title.empty())
+    if (m_title.empty()) {
         return;
+    }
     IntRect box = slice;
-    if (!m_textRect.IsEmpty())
+    if (!m_textRect.IsEmpty()) {
         box = IntRect{slice.x + m_textRect.left, slice.y + m_textRect.top, m_textRect.Width(),
                       m_textRect.Height()};
+    }
     g.DrawText(m_title, box, GetGDIFont(), Opaque(color), kTitleFormat | extraFormat);
 }
 
@@ -182,10 +196,12 @@ void CImageButton::DrawState(Graphics& g, int state, const IntRect& slice) {
 }
 
 void CImageButton::OnHoverChange(bool inside) {
-    if (!inside)
+    if (!inside) {
         ::tessel::SetCursor(IDC_ARROW);
-    if (m_balloonMode == 0 || !m_manager)
+    }
+    if (m_balloonMode == 0 || !m_manager) {
         return;
+    }
     if (!inside) {
         m_manager->ShowAirBladder(0, m_id);
         return;
@@ -252,14 +268,16 @@ BOOL LayerButton::SetCheck(BOOL on) {
 }
 
 int LayerButton::ShownSlice() const {
-    if (m_state == kDisabled)
+    if (m_state == kDisabled) {
         return kDisabled;
+    }
     return m_checked ? kPressed : m_state;
 }
 
 BOOL LayerButton::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     m_pressed = 0;
     if (!m_rect.Contains(point)) {
         SetState(kNormal);
@@ -273,11 +291,13 @@ BOOL LayerButton::OnControlLButtonUp(UINT, CPoint point) {
 
 void LayerButton::DrawState(Graphics& g, int state, const IntRect& slice) {
     DrawStateFrame(g, state, slice);
-    if (const StateImage& icon = m_icons[state]; icon.image)
+    if (const StateImage& icon = m_icons[state]; icon.image) {
         g.DrawImage(*icon.image, IntRect{0, 0, icon.width, icon.height},
                     RectF(slice.x, slice.y + slice.height / 2 - 8, kIconWidth, kIconHeight));
-    if (slice.width > 60)
+    }
+    if (slice.width > 60) {
         DrawTitle(g, IntRect{slice.x + 30, slice.y, slice.width - 60, slice.height}, GetTextColor(state));
+    }
 }
 
 void LayerButton::InspectControl(ControlProperties& properties) const {

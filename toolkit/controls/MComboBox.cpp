@@ -42,8 +42,9 @@ MComboBox::MComboBox(MObject* parent, UINT id, const CRect& rect, BOOL visible, 
 
 MComboBox::~MComboBox() {
     // The pop-up reports its end to the combo; it must not reach one that is going.
-    if (m_popup)
+    if (m_popup) {
         m_popup->SetParent(nullptr);
+    }
     m_popup.reset();
 }
 
@@ -55,23 +56,26 @@ int MComboBox::InsertItem(int index, const std::u16string& text, long data, cons
                           Argb color) {
     std::lock_guard guard(m_itemLock);
     const int count = int(m_items.size());
-    if (index < -1 || index > count)
+    if (index < -1 || index > count) {
         return -1;
+    }
     ComboItem item{text, iconFile, color, data, {}};
     if (index == -1 || index == count) {
         m_items.push_back(std::move(item));
     } else {
         m_items.insert(m_items.begin() + index, std::move(item));
-        if (m_selected >= index)
+        if (m_selected >= index) {
             ++m_selected; // the selection stays on its item
+        }
     }
     return int(m_items.size()) - 1;
 }
 
 BOOL MComboBox::SetItemData(int index, long data) {
     std::lock_guard guard(m_itemLock);
-    if (index < 0 || index >= int(m_items.size()))
+    if (index < 0 || index >= int(m_items.size())) {
         return 0;
+    }
     m_items[index].data = data;
     return 1;
 }
@@ -84,8 +88,9 @@ long MComboBox::GetItemData(int index) const {
 BOOL MComboBox::SetItemText(int index, const std::u16string& text) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return 0;
+        }
         m_items[index].text = text;
     }
     if (index == m_selected) {
@@ -104,13 +109,15 @@ BOOL MComboBox::DeleteItem(int index) {
     {
         std::lock_guard guard(m_itemLock);
         const int count = int(m_items.size());
-        if (index < 0 || index >= count)
+        if (index < 0 || index >= count) {
             return 0;
+        }
         m_items.erase(m_items.begin() + index);
-        if (index < m_selected)
+        if (index < m_selected) {
             --m_selected;
-        else if (index == m_selected)
+        } else if (index == m_selected) {
             m_selected = std::min(m_selected, count - 2); // the item now in its place, or none
+        }
     }
     m_title = m_selected >= 0 ? GetItemText(m_selected) : std::u16string();
     UpdateControl(1);
@@ -133,8 +140,9 @@ int MComboBox::GetItemCount() const {
 }
 
 BOOL MComboBox::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         return 0;
+    }
     m_selected = index;
     m_title = index >= 0 ? GetItemText(index) : std::u16string();
     UpdateControl(1);
@@ -147,9 +155,11 @@ long MComboBox::GetCurData() const {
 
 int MComboBox::FindData(long data) const {
     std::lock_guard guard(m_itemLock);
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].data == data)
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].data == data) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -207,8 +217,9 @@ CRect MComboBox::PopupRect() const {
     const int height = rows * kRow + 12;
     POINT anchor{m_rect.left, m_rect.bottom - 8};
     HWND window = m_manager ? m_manager->GetPaintWnd() : nullptr;
-    if (window)
+    if (window) {
         ClientToScreen(window, &anchor);
+    }
     CRect popup{anchor.x + 12, anchor.y, anchor.x + m_rect.Width() - 12, anchor.y + height};
     const RECT work = GetWorkArea(window);
     if (popup.bottom > work.bottom) {
@@ -242,8 +253,9 @@ std::unique_ptr<CComboBoxWnd> MComboBox::MakePopup() const {
 }
 
 void MComboBox::OpenPopup() {
-    if (!m_enabled || m_open || !m_manager || !IsWindow(m_manager->GetPaintWnd()))
+    if (!m_enabled || m_open || !m_manager || !IsWindow(m_manager->GetPaintWnd())) {
         return;
+    }
     if (m_popup) {
         m_popup->SetParent(nullptr);
         m_popup.reset();
@@ -255,15 +267,18 @@ void MComboBox::OpenPopup() {
     PaintManager& pm = popup->GetPaintManager();
     pm.SetBackColor(kPopupInner, kPopupBorder);
     if (!popup->Create(m_manager->GetPaintWnd(), u"ComboWnd", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                       WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rect))
+                       WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rect)) {
         return;
-    if (m_backResource)
+    }
+    if (m_backResource) {
         pm.LoadBKImage(m_backResource, m_backResourceType);
-    else if (!m_backImage.empty())
+    } else if (!m_backImage.empty()) {
         pm.LoadBKImage(m_backImage);
+    }
     pm.SetBackMode(BACK_MODE_FRAME, m_mid[0]);
-    if (m_scrollV || m_scrollH)
+    if (m_scrollV || m_scrollH) {
         pm.SetScrollResID(m_scrollV, m_scrollH);
+    }
     CComboBoxList* list = popup->GetList();
     if (list) {
         std::vector<ComboItem> items;
@@ -285,13 +300,15 @@ void MComboBox::OpenPopup() {
 }
 
 void MComboBox::ClosePopup() {
-    if (m_open && m_popup)
+    if (m_open && m_popup) {
         m_popup->CloseWindow();
+    }
 }
 
 void MComboBox::Pick(int index) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return;
+    }
     SetCurSel(index);
     SendMessageW(NM_CLICKED, WPARAM(index), 0);
 }
@@ -299,8 +316,9 @@ void MComboBox::Pick(int index) {
 LRESULT MComboBox::OnBaseMessage(UINT, UINT code, WPARAM wParam, LPARAM lParam) {
     if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag) {
         m_open = 0;
-        if (m_popup)
+        if (m_popup) {
             m_popup->CloseWindow();
+        }
         SetState(0);
         UpdateControl(1);
         Pick(int(wParam));
@@ -317,14 +335,16 @@ LRESULT MComboBox::OnBaseMessage(UINT, UINT code, WPARAM wParam, LPARAM lParam) 
 
 BOOL MComboBox::OnControlMouseMove(UINT, CPoint point) {
     const BOOL inside = m_rect.Contains(point);
-    if (m_enabled && !m_pressed)
+    if (m_enabled && !m_pressed) {
         SetState(inside ? 1 : 0);
+    }
     return inside;
 }
 
 BOOL MComboBox::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     m_pressed = 1;
     SetState(2);
     return 1;
@@ -335,12 +355,14 @@ BOOL MComboBox::OnControlLButtonUp(UINT, CPoint point) {
     // list never reached the field, so its release does not open the list again.
     const BOOL pressed = m_pressed;
     m_pressed = 0;
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const BOOL inside = m_rect.Contains(point);
     SetState(inside ? 1 : 0);
-    if (inside && pressed)
+    if (inside && pressed) {
         OpenPopup();
+    }
     return inside;
 }
 
@@ -357,8 +379,9 @@ BOOL MComboBox::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
         if ((vk == VK_DOWN || vk == VK_UP) && modifiers == 0 && GetItemCount() > 0) {
             const int next =
                 std::clamp(m_selected < 0 ? 0 : m_selected + (vk == VK_DOWN ? 1 : -1), 0, GetItemCount() - 1);
-            if (next != m_selected)
+            if (next != m_selected) {
                 Pick(next);
+            }
             return 1;
         }
     }
@@ -367,15 +390,17 @@ BOOL MComboBox::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
 
 void MComboBox::SetControlEnabled(BOOL on) {
     MControlFont::SetControlEnabled(on);
-    if (!on)
+    if (!on) {
         ClosePopup();
+    }
     UpdateControl(1);
 }
 
 void MComboBox::SetControlVisible(BOOL on) {
     MControlFont::SetControlVisible(on);
-    if (!on)
+    if (!on) {
         ClosePopup();
+    }
 }
 
 void MComboBox::InspectControl(ControlProperties& properties) const {
@@ -383,8 +408,9 @@ void MComboBox::InspectControl(ControlProperties& properties) const {
     std::vector<std::u16string> texts;
     {
         std::lock_guard guard(m_itemLock);
-        for (const ComboItem& item : m_items)
+        for (const ComboItem& item : m_items) {
             texts.push_back(item.text);
+        }
     }
     properties.SetTexts("items", texts);
     properties.SetInt("selected", m_selected);
@@ -399,8 +425,9 @@ BOOL MComboBox::DrawControl(Graphics& g, const CRect&) {
         const CRect t = GetTextRect();
         DrawFieldContent(c, {t.left - m_rect.left, t.top - m_rect.top, t.Width(), t.Height()}, state);
         const StateImage* arrow = &m_arrows[state];
-        if (!arrow->image)
+        if (!arrow->image) {
             arrow = &m_arrows[0];
+        }
         const IntRect arrowBox{whole.width - m_textInsets.right, 0, m_textInsets.right, whole.height};
         if (arrow->image) {
             c.DrawImage(*arrow->image, arrowBox.x + (arrowBox.width - arrow->width) / 2,
@@ -432,14 +459,16 @@ BOOL CColorCombo::SetColor(Argb color) {
 
 LRESULT CColorCombo::OnBaseMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = MComboBox::OnBaseMessage(id, code, wParam, lParam);
-    if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag && GetCurSel() == int(wParam))
+    if (code == NM_CLICKED && lParam == CComboBoxList::kPickTag && GetCurSel() == int(wParam)) {
         SendMessageW(NM_COLORPICKED, wParam, LPARAM(GetColor()));
+    }
     return result;
 }
 
 void CColorCombo::DrawFieldContent(Graphics& g, const IntRect& box, int state) {
-    if (GetCurSel() < 0)
+    if (GetCurSel() < 0) {
         return MComboBox::DrawFieldContent(g, box, state);
+    }
     const int side = std::max(0, std::min(box.height - 6, 16));
     g.FillRect({box.x, box.y + (box.height - side) / 2, side, side}, GetColor() | 0xFF000000u);
     MComboBox::DrawFieldContent(g, {box.x + side + 6, box.y, std::max(0, box.width - side - 6), box.height},

@@ -32,8 +32,9 @@ bool IsPress(UINT message) {
 MDropWnd::MDropWnd() = default;
 
 MDropWnd::~MDropWnd() {
-    if (m_hwnd && GetCapture() == m_hwnd)
+    if (m_hwnd && GetCapture() == m_hwnd) {
         ::tessel::ReleaseCapture();
+    }
 }
 
 BOOL MDropWnd::OnInitDialog() {
@@ -48,19 +49,23 @@ void MDropWnd::OnDestroyMessage(HWND hwnd) {
 }
 
 BOOL MDropWnd::HoldPointer() {
-    if (!m_hwnd || !IsWindow(m_hwnd) || m_closing)
+    if (!m_hwnd || !IsWindow(m_hwnd) || m_closing) {
         return 0;
-    if (GetCapture() != m_hwnd)
+    }
+    if (GetCapture() != m_hwnd) {
         ::tessel::SetCapture(m_hwnd);
+    }
     return GetCapture() == m_hwnd;
 }
 
 void MDropWnd::CloseWindow() {
-    if (m_closing || !m_hwnd)
+    if (m_closing || !m_hwnd) {
         return;
+    }
     m_closing = 1;
-    if (GetCapture() == m_hwnd)
+    if (GetCapture() == m_hwnd) {
         ::tessel::ReleaseCapture();
+    }
     PostMessageW(WM_CLOSE, 0, 0);
 }
 
@@ -88,8 +93,9 @@ LRESULT MDropWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !m_closing &&
-        OnPopupKey(UINT(wParam), ModifierCode()))
+        OnPopupKey(UINT(wParam), ModifierCode())) {
         return 0;
+    }
     if (message == WM_NCACTIVATE && !wParam) {
         // Losing activation closes the pop-up (through CloseWindow, so the grab goes first).
         CloseWindow();
@@ -102,8 +108,9 @@ LRESULT MDropWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (self && IsWindow(self) && m_hwnd == self && !m_closing && ::tessel::IsWindowVisible(self) &&
         GetCapture() != self &&
         (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_SHOWWINDOW ||
-         message == WM_CAPTURECHANGED || message == WM_WINDOWPOSCHANGED))
+         message == WM_CAPTURECHANGED || message == WM_WINDOWPOSCHANGED)) {
         ::tessel::SetCapture(self);
+    }
     return result;
 }
 

@@ -43,13 +43,15 @@ LRESULT CEditWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_CHAR:
-        if (!m_owner->GetCharMessage())
+        if (!m_owner->GetCharMessage()) {
             return 1;
+        }
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (m_owner->GetCharMessage() && message == WM_KEYDOWN && m_owner->OnEditorKey(UINT(wParam)))
+        if (m_owner->GetCharMessage() && message == WM_KEYDOWN && m_owner->OnEditorKey(UINT(wParam))) {
             return 0;
+        }
         if (!m_owner->GetCharMessage()) {
             // A key-capture box: the key is reported and never edits the text (Delete, Shift+Insert).
             m_owner->SendMessageW(NM_EDITKEY, wParam, ModifierCode());
@@ -70,8 +72,9 @@ LRESULT CEditWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC + 0x2000: {
         const COLORREF back = m_owner->GetEditBKColor();
         auto* colors = reinterpret_cast<EditColors*>(wParam);
-        if (back == COLORREF(-1) || !colors)
+        if (back == COLORREF(-1) || !colors) {
             return 0;
+        }
         colors->text = m_owner->GetTextColor() | 0xFF000000u;
         colors->background = ArgbOf(back);
         colors->transparent = false;
@@ -116,8 +119,9 @@ CRect MEdit::CalcTextRect() const {
         const int top = r.top + (r.Height() - band) / 2;
         text = {r.left + inset, top, r.right - inset, top + band};
     }
-    if (m_image)
+    if (m_image) {
         text.right -= m_frameWidth + 6;
+    }
     return text;
 }
 
@@ -127,14 +131,16 @@ CRect MEdit::GetTextRect() const {
 
 void MEdit::SetTextRect(const CRect& rect) {
     m_textRect = rect;
-    if (m_shown)
+    if (m_shown) {
         ShowEdit();
+    }
     UpdateControl(1);
 }
 
 CRect MEdit::GetIconRect() const {
-    if (!m_image)
+    if (!m_image) {
         return {};
+    }
     const int left = m_rect.right - 9 - m_frameWidth;
     const int top = m_rect.top + (m_rect.Height() - m_frameHeight) / 2;
     return {left, top, left + m_frameWidth, top + m_frameHeight};
@@ -142,11 +148,13 @@ CRect MEdit::GetIconRect() const {
 
 CRect MEdit::EditorRect() const {
     CRect rect = GetTextRect();
-    if (rect.Width() > 0 && rect.Height() > 0)
+    if (rect.Width() > 0 && rect.Height() > 0) {
         return rect;
+    }
     const CRect& r = m_rect;
-    if (m_multiLine)
+    if (m_multiLine) {
         return {r.left + 6, r.top + 6, r.right - 6, r.bottom - 6};
+    }
     const int top = r.top + (r.Height() - m_fontSize) / 2 - 2;
     return {r.left + 6, top, r.right - 6, top + m_fontSize + 2};
 }
@@ -162,8 +170,9 @@ BOOL MEdit::IsEditFocused() const {
 }
 
 std::u16string MEdit::GetEditText() const {
-    if (const HWND hwnd = GetEditHwnd())
+    if (const HWND hwnd = GetEditHwnd()) {
         return GetWindowTextW(hwnd);
+    }
     return m_title;
 }
 
@@ -172,11 +181,13 @@ std::u16string MEdit::GetControlTitle() const {
 }
 
 void MEdit::SetControlTitle(const std::u16string& text) {
-    if (text == m_title)
+    if (text == m_title) {
         return;
+    }
     m_title = text;
-    if (m_edit && m_edit->GetSafeHwnd())
+    if (m_edit && m_edit->GetSafeHwnd()) {
         ::tessel::SetWindowTextW(m_edit->GetSafeHwnd(), text);
+    }
     UpdateControl(1);
 }
 
@@ -190,8 +201,9 @@ void MEdit::SetTipInfo(const std::u16string& tip) {
 }
 
 EditFont MEdit::GetDefaultFont() const {
-    if (m_editFont)
+    if (m_editFont) {
         return *m_editFont;
+    }
     EditFont font;
     font.face = m_fontFace;
     font.pixelSize = m_fontSize;
@@ -212,8 +224,9 @@ void MEdit::SetEditFont() {
 
 void MEdit::SetEditFont(const std::u16string& face, int size, BOOL bold, BOOL underline, BOOL italic) {
     m_editFont = EditFont{face, size, bold != 0, italic != 0, underline != 0};
-    if (m_edit && m_edit->GetSafeHwnd())
+    if (m_edit && m_edit->GetSafeHwnd()) {
         ::tessel::SendMessageW(m_edit->GetSafeHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(&*m_editFont), 1);
+    }
     UpdateControl(1);
 }
 
@@ -236,16 +249,18 @@ void MEdit::SetPassWordChar(char16_t c) {
 void MEdit::EnableMultLine(BOOL on) {
     m_multiLine = on;
     // The editor's line mode is fixed when it is made; the next opening makes a new one.
-    if (m_shown)
+    if (m_shown) {
         HideEdit();
+    }
     m_edit.reset();
     UpdateControl(1);
 }
 
 void MEdit::SetReadOnly(BOOL on) {
     m_readOnly = on;
-    if (on)
+    if (on) {
         HideEdit();
+    }
     ApplyStyle();
 }
 
@@ -256,14 +271,16 @@ void MEdit::SetNumberOnly(BOOL on) {
 
 void MEdit::SetLimitText(int limit) {
     m_limit = limit;
-    if (m_edit && m_edit->GetSafeHwnd())
+    if (m_edit && m_edit->GetSafeHwnd()) {
         ::tessel::SendMessageW(m_edit->GetSafeHwnd(), EM_LIMITTEXT, WPARAM(limit < 0 ? 0 : limit), 0);
+    }
 }
 
 void MEdit::SetEditBKColor(COLORREF color) {
     m_editBack = color;
-    if (m_edit && m_edit->GetSafeHwnd())
+    if (m_edit && m_edit->GetSafeHwnd()) {
         ::tessel::InvalidateRect(m_edit->GetSafeHwnd(), nullptr, 0);
+    }
 }
 
 COLORREF MEdit::GetEditTextColor() const {
@@ -272,8 +289,9 @@ COLORREF MEdit::GetEditTextColor() const {
 
 void MEdit::ApplyStyle() {
     const HWND hwnd = m_edit ? m_edit->GetSafeHwnd() : nullptr;
-    if (!hwnd)
+    if (!hwnd) {
         return;
+    }
     DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
     style = m_numberOnly ? (style | ES_NUMBER) : (style & ~ES_NUMBER);
     style = m_readOnly ? (style | ES_READONLY) : (style & ~ES_READONLY);
@@ -282,18 +300,21 @@ void MEdit::ApplyStyle() {
 }
 
 void MEdit::SetState(int state) {
-    if (state == m_state)
+    if (state == m_state) {
         return;
+    }
     m_state = state;
     UpdateControl(1);
 }
 
 void MEdit::ShowEdit() {
-    if (m_readOnly || !m_enabled || !m_manager)
+    if (m_readOnly || !m_enabled || !m_manager) {
         return;
+    }
     const HWND window = m_manager->GetPaintWnd();
-    if (!window || !IsWindow(window))
+    if (!window || !IsWindow(window)) {
         return;
+    }
     const bool layered = m_manager->IsLayered();
     CRect rect = EditorRect();
     if (layered) {
@@ -306,22 +327,27 @@ void MEdit::ShowEdit() {
         // Already open (a press on the frame, the focus again, a new place): the edit goes on,
         // with no second NM_EDITBEGIN.
         ::tessel::MoveWindow(hwnd, rect.left, rect.top, rect.Width(), rect.Height(), 1);
-        if (GetFocus() != hwnd)
+        if (GetFocus() != hwnd) {
             ::tessel::SetFocus(hwnd);
+        }
         return;
     }
     if (!hwnd) {
         DWORD style = m_multiLine ? (WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL) : (WS_CHILD | ES_AUTOHSCROLL);
-        if (m_hAlign & 1)
+        if (m_hAlign & 1) {
             style |= ES_CENTER;
-        else if (m_hAlign & 2)
+        } else if (m_hAlign & 2) {
             style |= ES_RIGHT;
-        if (m_password)
+        }
+        if (m_password) {
             style |= ES_PASSWORD;
-        if (m_numberOnly)
+        }
+        if (m_numberOnly) {
             style |= ES_NUMBER;
-        if (m_readOnly)
+        }
+        if (m_readOnly) {
             style |= ES_READONLY;
+        }
         DWORD exStyle = 0;
         if (layered) {
             // A child would be lost in a per-pixel alpha window: a pop-up owned by it instead.
@@ -337,8 +363,9 @@ void MEdit::ShowEdit() {
         const EditFont font = GetDefaultFont();
         ::tessel::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(&font), 0);
         ::tessel::SendMessageW(hwnd, EM_LIMITTEXT, WPARAM(m_limit < 0 ? 0 : m_limit), 0);
-        if (m_password)
+        if (m_password) {
             ::tessel::SendMessageW(hwnd, EM_SETPASSWORDCHAR, m_passwordChar, 0);
+        }
         ::tessel::SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
         ::tessel::EnableWindow(hwnd, m_enabled);
     } else {
@@ -358,8 +385,9 @@ void MEdit::ShowEdit() {
 }
 
 void MEdit::SendEditEnd() {
-    if (m_endSent)
+    if (m_endSent) {
         return;
+    }
     m_endSent = 1;
     SendMessageW(NM_EDITEND, 0, 0);
 }
@@ -369,8 +397,9 @@ void MEdit::HideEdit() {
     m_shown = 0;
     const HWND hwnd = m_edit ? m_edit->GetSafeHwnd() : nullptr;
     if (!hwnd || !IsWindowVisible(hwnd)) {
-        if (wasShown)
+        if (wasShown) {
             SendEditEnd();
+        }
         return;
     }
     m_edit->SetShown(0);
@@ -380,8 +409,9 @@ void MEdit::HideEdit() {
         UpdateControl(1);
     }
     // The focus goes back to the window before the editor hides, so the end is reported once.
-    if (GetFocus() == hwnd && m_manager && IsWindow(m_manager->GetPaintWnd()))
+    if (GetFocus() == hwnd && m_manager && IsWindow(m_manager->GetPaintWnd())) {
         ::tessel::SetFocus(m_manager->GetPaintWnd());
+    }
     ::tessel::ShowWindow(hwnd, SW_HIDE);
     UpdateControl(1);
     SendEditEnd();
@@ -389,11 +419,13 @@ void MEdit::HideEdit() {
 
 void MEdit::OnEditChanged() {
     const HWND hwnd = m_edit ? m_edit->GetSafeHwnd() : nullptr;
-    if (!hwnd)
+    if (!hwnd) {
         return;
+    }
     const std::u16string text = GetWindowTextW(hwnd);
-    if (text == m_title)
+    if (text == m_title) {
         return;
+    }
     m_title = text;
     SendMessageW(NM_TEXTCHANGED, 0, 0);
     UpdateControl(1);
@@ -414,8 +446,9 @@ void MEdit::OnEditFocusLost() {
 BOOL MEdit::OnEditorKey(UINT vk) {
     const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
     const bool alt = GetKeyState(VK_MENU) & 0x8000;
-    if (ctrl || alt)
+    if (ctrl || alt) {
         return 0;
+    }
     if (vk == VK_RETURN && !m_multiLine) {
         // Enter confirms a one-line field: the text is committed and the edit ends.
         HideEdit();
@@ -449,33 +482,38 @@ void MEdit::OnEditDestroyed() {
 
 void MEdit::SetControlRect(const CRect& rect) {
     MControlFont::SetControlRect(rect);
-    if (m_shown)
+    if (m_shown) {
         ShowEdit();
+    }
 }
 
 void MEdit::SetControlVisible(BOOL on) {
     MControlFont::SetControlVisible(on);
-    if (!on)
+    if (!on) {
         HideEdit();
+    }
 }
 
 void MEdit::SetControlWndVisible(BOOL on) {
-    if (!on)
+    if (!on) {
         HideEdit();
+    }
 }
 
 void MEdit::SetControlEnabled(BOOL on) {
     MControlFont::SetControlEnabled(on);
-    if (!on)
+    if (!on) {
         HideEdit();
+    }
     m_state = on ? 0 : 3;
     UpdateControl(1);
 }
 
 void MEdit::SetControlFocus(BOOL on) {
     MControlFont::SetControlFocus(on);
-    if (!m_enabled)
+    if (!m_enabled) {
         return;
+    }
     const int before = m_state;
     if (on) {
         m_state = 2;
@@ -484,13 +522,15 @@ void MEdit::SetControlFocus(BOOL on) {
         m_state = 0;
         HideEdit();
     }
-    if (m_state != before)
+    if (m_state != before) {
         UpdateControl(1);
+    }
 }
 
 BOOL MEdit::OnControlMouseMove(UINT, CPoint point) {
-    if (!m_enabled || m_shown)
+    if (!m_enabled || m_shown) {
         return m_rect.Contains(point);
+    }
     const int before = m_state, iconBefore = m_iconState;
     if (m_rect.Contains(point)) {
         m_state = 1;
@@ -499,14 +539,16 @@ BOOL MEdit::OnControlMouseMove(UINT, CPoint point) {
         m_state = 0;
         m_iconState = 0;
     }
-    if (m_state != before || m_iconState != iconBefore)
+    if (m_state != before || m_iconState != iconBefore) {
         UpdateControl(1);
+    }
     return m_rect.Contains(point);
 }
 
 BOOL MEdit::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     if (GetIconRect().Contains(point)) {
         m_iconState = 2;
         HideEdit();
@@ -523,13 +565,15 @@ BOOL MEdit::OnControlLButtonDown(UINT, CPoint point) {
 }
 
 BOOL MEdit::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const BOOL pressed = m_pressed;
     m_pressed = 0;
     if (!m_rect.Contains(point)) {
-        if (!m_shown)
+        if (!m_shown) {
             m_state = 0;
+        }
         m_iconState = 0;
         UpdateControl(1);
         return 0;
@@ -545,8 +589,9 @@ BOOL MEdit::OnControlLButtonUp(UINT, CPoint point) {
     // While typing the field keeps its editing look.
     m_state = m_shown ? 2 : 1;
     UpdateControl(1);
-    if (pressed)
+    if (pressed) {
         SendMessageW(NM_CLICKED, 0, 0);
+    }
     return 1;
 }
 
@@ -583,9 +628,10 @@ BOOL MEdit::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const IntRect whole{0, 0, m_rect.Width(), m_rect.Height()};
         const int state = m_enabled ? (m_shown ? 2 : m_state) : 3;
-        if (!m_frameless)
+        if (!m_frameless) {
             DrawSkinFrame(c, *this, state, whole, kCorner, kFieldFill,
                           state == 2 ? kFieldFocusBorder : kFieldBorder);
+        }
         // While the editor is open it shows the text itself.
         const std::u16string& text = m_title.empty() ? m_tip : m_title;
         if (!m_shown && !text.empty()) {
@@ -595,17 +641,19 @@ BOOL MEdit::DrawControl(Graphics& g, const CRect&) {
             const Font font(ef.face, ef.pixelSize, ef.bold ? FontWeightBold : FontWeightNormal, ef.italic,
                             ef.underline);
             Argb color = m_textColors[0] | 0xFF000000u;
-            if (m_title.empty() || state == 3)
+            if (m_title.empty() || state == 3) {
                 color = ArgbOf(kTipColor);
+            }
             const std::u16string shown =
                 (!m_title.empty() && m_password) ? std::u16string(m_title.size(), m_passwordChar) : text;
             uint32_t format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-            if (m_hAlign == 1)
+            if (m_hAlign == 1) {
                 format = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-            else if (m_multiLine)
+            } else if (m_multiLine) {
                 format = DT_WORDBREAK;
-            else if (m_hAlign == 2)
+            } else if (m_hAlign == 2) {
                 format = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
+            }
             c.DrawText(shown, box, font, color, format);
         }
         if (m_image) {

@@ -56,12 +56,14 @@ int MListBox::InsertString(int index, const std::u16string& text, long data) {
     {
         std::lock_guard guard(m_itemLock);
         const int count = int(m_items.size());
-        if (index < -1 || index > count)
+        if (index < -1 || index > count) {
             return -1;
+        }
         at = index == -1 ? count : index;
         m_items.insert(m_items.begin() + at, Item{text, data});
-        if (m_selected >= at)
+        if (m_selected >= at) {
             ++m_selected;
+        }
     }
     EndEdit();
     ItemsChanged();
@@ -72,13 +74,15 @@ BOOL MListBox::DeleteString(int index) {
     {
         std::lock_guard guard(m_itemLock);
         const int count = int(m_items.size());
-        if (index < 0 || index >= count)
+        if (index < 0 || index >= count) {
             return 0;
+        }
         m_items.erase(m_items.begin() + index);
-        if (index < m_selected)
+        if (index < m_selected) {
             --m_selected;
-        else if (index == m_selected)
+        } else if (index == m_selected) {
             m_selected = std::min(m_selected, count - 2);
+        }
         m_hover = -1;
     }
     EndEdit();
@@ -102,8 +106,9 @@ int MListBox::GetCount() const {
 }
 
 BOOL MListBox::SetCurSel(int index) {
-    if (index < -1 || index >= GetCount())
+    if (index < -1 || index >= GetCount()) {
         return 0;
+    }
     m_selected = index;
     EnsureVisible(index);
     UpdateControl(1);
@@ -118,8 +123,9 @@ std::u16string MListBox::GetText(int index) const {
 BOOL MListBox::SetText(int index, const std::u16string& text) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return 0;
+        }
         m_items[index].text = text;
     }
     UpdateControl(1);
@@ -133,15 +139,17 @@ long MListBox::GetItemData(int index) const {
 
 BOOL MListBox::SetItemData(int index, long data) {
     std::lock_guard guard(m_itemLock);
-    if (index < 0 || index >= int(m_items.size()))
+    if (index < 0 || index >= int(m_items.size())) {
         return 0;
+    }
     m_items[index].data = data;
     return 1;
 }
 
 void MListBox::SetItemHeight(int height) {
-    if (height < 1)
+    if (height < 1) {
         return;
+    }
     EndEdit();
     m_itemHeight = height;
     ItemsChanged();
@@ -161,8 +169,9 @@ void MListBox::EnsureVisible(int index) {
 }
 
 void MListBox::Select(int index, UINT notify) {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= GetCount()) {
         return;
+    }
     if (index != m_selected) {
         m_selected = index;
         EnsureVisible(index);
@@ -172,8 +181,9 @@ void MListBox::Select(int index, UINT notify) {
 }
 
 BOOL MListBox::EditItem(int index) {
-    if (!m_editable || index < 0 || index >= GetCount() || !m_manager)
+    if (!m_editable || index < 0 || index >= GetCount() || !m_manager) {
         return 0;
+    }
     EndEdit();
     EnsureVisible(index);
     const detail::ListView view = detail::ComputeListView(*this, GetCount(), m_itemHeight);
@@ -194,8 +204,9 @@ BOOL MListBox::EditItem(int index) {
 }
 
 void MListBox::EndEdit() {
-    if (m_edit && m_editing >= 0)
+    if (m_edit && m_editing >= 0) {
         m_edit->SetControlFocus(0); // commits through NM_EDITEND
+    }
 }
 
 LRESULT MListBox::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
@@ -230,41 +241,49 @@ BOOL MListBox::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL MListBox::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (m_edit && m_editing >= 0 && m_edit->GetRect().Contains(point))
+    }
+    if (m_edit && m_editing >= 0 && m_edit->GetRect().Contains(point)) {
         return 0; // the field takes its own clicks
+    }
     const int index = ItemAt(point);
     EndEdit();
-    if (index >= 0)
+    if (index >= 0) {
         Select(index, NM_PRESSED);
+    }
     return index >= 0;
 }
 
 BOOL MListBox::OnControlLButtonDblClk(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int index = ItemAt(point);
-    if (index < 0)
+    if (index < 0) {
         return 0;
+    }
     Select(index, NM_DBLCLICK);
     EditItem(index);
     return 1;
 }
 
 BOOL MListBox::OnControlRButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int index = ItemAt(point);
     EndEdit();
-    if (index >= 0)
+    if (index >= 0) {
         Select(index, NM_RCLICK);
+    }
     return index >= 0;
 }
 
 BOOL MListBox::OnControlScroll(UINT, UINT direction, CPoint) {
-    if (!detail::ScrollListByWheel(*this, GetCount(), m_itemHeight, direction))
+    if (!detail::ScrollListByWheel(*this, GetCount(), m_itemHeight, direction)) {
         return 0;
+    }
     EndEdit();
     return 1;
 }
@@ -303,8 +322,9 @@ BOOL MListBox::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
         if (handled) {
             next = std::clamp(next, 0, count - 1);
             EnsureVisible(next);
-            if (next != m_selected)
+            if (next != m_selected) {
                 Select(next, NM_PRESSED);
+            }
             return 1;
         }
     }
@@ -316,8 +336,9 @@ void MListBox::InspectControl(ControlProperties& properties) const {
     std::vector<std::u16string> texts;
     {
         std::lock_guard guard(m_itemLock);
-        for (const Item& item : m_items)
+        for (const Item& item : m_items) {
             texts.push_back(item.text);
+        }
     }
     properties.SetTexts("items", texts);
     properties.SetInt("selected", m_selected);
@@ -334,10 +355,11 @@ BOOL MListBox::DrawControl(Graphics& g, const CRect&) {
         const bool selected = index == m_selected;
         c.FillRect(r, selected ? Manager::GetSelectColor() : index == m_hover ? kHover : kBack);
         c.FillRect({r.x, r.Bottom() - 1, r.width, 1}, kRule);
-        if (index != m_editing)
+        if (index != m_editing) {
             c.DrawText(m_items[index].text, {r.x + kTextLeft, r.y, r.width - kTextLeft - 4, r.height},
                        GetGDIFont(), selected ? kSelectedText : kText,
                        DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        }
     });
     return 1;
 }

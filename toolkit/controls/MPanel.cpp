@@ -35,8 +35,9 @@ LRESULT MPanel::OnBaseMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) 
 LRESULT MPanel::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     // A bar notifies while it is changing; the content moved, its pictures did not.
     if (code == NM_SCROLLED &&
-        ((id == 1 && m_scrollV->IsChangeing()) || (id == 2 && m_scrollH->IsChangeing())))
+        ((id == 1 && m_scrollV->IsChangeing()) || (id == 2 && m_scrollH->IsChangeing()))) {
         UpdateControl(0);
+    }
     return m_parent ? m_parent->OnBaseMessage(id, code, wParam, lParam) : 0;
 }
 
@@ -46,21 +47,24 @@ bool MPanel::IsContentOverflowing() const {
 
 int MPanel::GetVerticalOffset() const {
     const int range = m_scrollV->GetScrollMaxRange();
-    if (!m_scrollEnabled || m_virtualHeight <= m_rect.Height() || range <= 0)
+    if (!m_scrollEnabled || m_virtualHeight <= m_rect.Height() || range <= 0) {
         return 0;
+    }
     return int(int64_t(m_virtualHeight - m_rect.Height()) * m_scrollV->GetScrollCurrentPos() / range);
 }
 
 int MPanel::GetHorizontalOffset() const {
     const int range = m_scrollH->GetScrollMaxRange();
-    if (!m_scrollEnabled || m_virtualWidth <= m_rect.Width() || range <= 0)
+    if (!m_scrollEnabled || m_virtualWidth <= m_rect.Width() || range <= 0) {
         return 0;
+    }
     return int(int64_t(m_virtualWidth - m_rect.Width()) * m_scrollH->GetScrollCurrentPos() / range);
 }
 
 LRESULT MPanel::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* control) {
-    if (redraw && control)
+    if (redraw && control) {
         control->SetUpdate(0, m_manager ? m_manager->GetBackColor() : 0);
+    }
     // Work in the panel's own coordinates: content children are shown shifted, the bars are not.
     const int dx = -GetHorizontalOffset(), dy = -GetVerticalOffset();
     auto shown = [&](const CRect& r, const MControl* c) {
@@ -78,15 +82,18 @@ LRESULT MPanel::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* contro
                 region = UnionRects(region, place);
                 child->SetUpdate(0, m_manager ? m_manager->GetBackColor() : 0);
             }
-            if (child == control)
+            if (child == control) {
                 above = true;
+            }
         }
     }
     region = IntersectRects(region, m_rect);
-    if (!m_visible || region.IsEmpty())
+    if (!m_visible || region.IsEmpty()) {
         return 1;
-    if (m_parent)
+    }
+    if (m_parent) {
         return m_parent->OnControlUpdate(region, 0, this);
+    }
     return m_manager ? m_manager->OnControlUpdate(region, 0, this) : 0;
 }
 
@@ -97,13 +104,17 @@ void MPanel::InitControl(PaintManager* manager) {
     {
         std::lock_guard guardA(m_lockA);
         std::lock_guard guardB(m_lockB);
-        for (const auto* list : {&m_areas, &m_children})
-            for (MControl* child : *list)
-                if (child->GetManager() != manager)
+        for (const auto* list : {&m_areas, &m_children}) {
+            for (MControl* child : *list) {
+                if (child->GetManager() != manager) {
                     pending.push_back(child);
+                }
+            }
+        }
     }
-    for (MControl* child : pending)
+    for (MControl* child : pending) {
         child->SetManager(manager);
+    }
 }
 
 BOOL MPanel::DrawControl(Graphics&, const CRect&) {
@@ -111,8 +122,9 @@ BOOL MPanel::DrawControl(Graphics&, const CRect&) {
 }
 
 BOOL MPanel::DrawSubControls(Graphics& g, const CRect& clip) {
-    if (!IsContentOverflowing())
+    if (!IsContentOverflowing()) {
         return MControl::DrawSubControls(g, clip);
+    }
     const int dx = GetHorizontalOffset(), dy = GetVerticalOffset();
     std::lock_guard guard(m_lockB);
     {
@@ -120,9 +132,11 @@ BOOL MPanel::DrawSubControls(Graphics& g, const CRect& clip) {
         Graphics::StateSaver saver(g);
         g.Translate(-dx, -dy);
         const CRect contentClip = Shifted(clip, dx, dy);
-        for (size_t i = 0; i < m_children.size(); ++i)
-            if (!IsOwnScrollBar(m_children[i]))
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            if (!IsOwnScrollBar(m_children[i])) {
                 m_children[i]->Draw(g, contentClip);
+            }
+        }
     }
     m_scrollV->Draw(g, clip);
     m_scrollH->Draw(g, clip);
@@ -130,8 +144,9 @@ BOOL MPanel::DrawSubControls(Graphics& g, const CRect& clip) {
 }
 
 BOOL MPanel::OnMousePointChange(CPoint& point) {
-    if (!IsContentOverflowing())
+    if (!IsContentOverflowing()) {
         return 0;
+    }
     point.x += GetHorizontalOffset();
     point.y += GetVerticalOffset();
     return 1;
@@ -143,9 +158,11 @@ BOOL MPanel::OnCheckMouseResponse(UINT, CPoint) {
 
 LRESULT MPanel::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard guard(m_lockB);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i]->OnWindowMessage(message, wParam, lParam))
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i]->OnWindowMessage(message, wParam, lParam)) {
             return 1;
+        }
+    }
     return 0;
 }
 
@@ -175,14 +192,17 @@ void MPanel::SetControlVisible(BOOL on) {
 void MPanel::SetControlEnabled(BOOL on) {
     MControlFont::SetControlEnabled(on);
     std::lock_guard guard(m_lockB);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (!m_children[i]->IsEnabled() != !on)
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (!m_children[i]->IsEnabled() != !on) {
             m_children[i]->SetEnabled(on);
+        }
+    }
 }
 
 BOOL MPanel::OnControlScroll(UINT, UINT direction, CPoint) {
-    if (!m_scrollEnabled || m_virtualHeight <= m_rect.Height())
+    if (!m_scrollEnabled || m_virtualHeight <= m_rect.Height()) {
         return 0;
+    }
     const int before = m_scrollV->GetScrollCurrentPos();
     const int step = m_scrollV->GetScrollStep();
     m_scrollV->SetScrollCurrentPos(direction == 1 ? before + step : before - step);
@@ -205,17 +225,20 @@ MControl* MPanel::CreateControl(const std::u16string& className, UINT id, const 
 
 MControl* MPanel::CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
                                 const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    if (kind != 0 && kind != 1)
+    if (kind != 0 && kind != 1) {
         return nullptr;
+    }
     auto control =
         ControlFactory::Create(FactoryLevel::Panel, className, parent, id, rect, title, visible, enabled);
-    if (!control)
+    if (!control) {
         return nullptr;
+    }
     // Appending makes the panel the parent; the caller may have named another owner.
     MControl* added = kind == 0 ? AddArea(std::move(control)) : AddControl(std::move(control));
     added->SetParent(parent);
-    if (added->IsVisible())
+    if (added->IsVisible()) {
         OnControlUpdate(added->GetRect(), 1, added);
+    }
     return added;
 }
 
@@ -224,8 +247,9 @@ std::unique_ptr<MControl> MPanel::MakeControl(MObject* parent, const std::u16str
                                               BOOL enabled) {
     auto control =
         ControlFactory::Create(FactoryLevel::Panel, className, parent, id, rect, title, visible, enabled);
-    if (control && m_manager)
+    if (control && m_manager) {
         control->SetManager(m_manager);
+    }
     return control;
 }
 
@@ -243,9 +267,11 @@ BOOL MTabLayout::OnCheckMouseResponse(UINT, CPoint point) {
     CPoint content = point;
     OnMousePointChange(content);
     std::lock_guard guard(m_lockB);
-    for (MControl* child : m_children)
-        if (child->PtInRect(IsOwnScrollBar(child) ? point : content))
+    for (MControl* child : m_children) {
+        if (child->PtInRect(IsOwnScrollBar(child) ? point : content)) {
             return 1;
+        }
+    }
     return 0;
 }
 

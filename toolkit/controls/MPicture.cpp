@@ -23,8 +23,9 @@ int Offset(int free, UINT align, UINT centre, UINT far) {
 
 void DrawPicture(Graphics& g, const Surface& image, const IntRect& dst, const PictureLayout& layout) {
     const int fw = layout.frameWidth, fh = layout.frameHeight;
-    if (fw <= 0 || fh <= 0 || dst.IsEmpty())
+    if (fw <= 0 || fh <= 0 || dst.IsEmpty()) {
         return;
+    }
     const IntRect frame{0, 0, fw, fh};
     switch (layout.mode) {
     case SHOW_MODE_ALIGN:
@@ -35,9 +36,11 @@ void DrawPicture(Graphics& g, const Surface& image, const IntRect& dst, const Pi
     case SHOW_MODE_TILE: {
         Graphics::StateSaver saver(g);
         g.ClipRect(dst);
-        for (int y = dst.y; y < dst.Bottom(); y += fh)
-            for (int x = dst.x; x < dst.Right(); x += fw)
+        for (int y = dst.y; y < dst.Bottom(); y += fh) {
+            for (int x = dst.x; x < dst.Right(); x += fw) {
                 g.DrawImage(image, frame, IntRect{x, y, fw, fh});
+            }
+        }
         break;
     }
     case SHOW_MODE_STRETCH:
@@ -71,8 +74,9 @@ BOOL MPicture::TakePicture(std::unique_ptr<Image> picture, int frames) {
 BOOL MPicture::SetImage(const std::u16string& fileName, int frames) {
     m_picture.reset();
     const auto path = ImageCache::ResolveImagePath(ImageCache::ImagesFolder(), fileName);
-    if (!TakePicture(path ? MRender::LoadImageFromFile(*path) : nullptr, frames))
+    if (!TakePicture(path ? MRender::LoadImageFromFile(*path) : nullptr, frames)) {
         return 0;
+    }
     m_imagePath = fileName;
     return 1;
 }
@@ -84,8 +88,9 @@ BOOL MPicture::SetImage(int resourceId, const std::u16string& resourceType, int 
 }
 
 BOOL MPicture::SetShowMode(enumShowMode mode, int corner) {
-    if (mode == m_layout.mode && (mode != SHOW_MODE_FRAME || corner == m_layout.corner))
+    if (mode == m_layout.mode && (mode != SHOW_MODE_FRAME || corner == m_layout.corner)) {
         return 0;
+    }
     m_layout.mode = mode;
     m_layout.corner = corner;
     UpdateControl(1);
@@ -100,8 +105,9 @@ BOOL MPicture::SetShowModeMID(int left, int top, int right, int bottom) {
 }
 
 BOOL MPicture::DrawControl(Graphics& g, const CRect&) {
-    if (!m_picture)
+    if (!m_picture) {
         return 1;
+    }
     DrawCached(*this, g, [this](Graphics& c) {
         PictureLayout layout = m_layout;
         layout.frameWidth = m_frameWidth;

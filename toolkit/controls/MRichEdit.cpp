@@ -58,8 +58,9 @@ void MRichEdit::InitControl(PaintManager* manager) {
 }
 
 void MRichEdit::PlaceField() {
-    if (!m_field)
+    if (!m_field) {
         return;
+    }
     const CRect inner{m_rect.left + m_padding[0], m_rect.top + m_padding[1], m_rect.right - m_padding[2],
                       m_rect.bottom - m_padding[3]};
     m_field->SetRect(inner);
@@ -99,8 +100,9 @@ void MRichEdit::SetPadding(int left, int top, int right, int bottom) {
 }
 
 void MRichEdit::SetControlTitle(const std::u16string& text) {
-    if (m_field)
+    if (m_field) {
         m_field->SetTitle(text);
+    }
 }
 
 std::u16string MRichEdit::GetControlTitle() const {
@@ -133,8 +135,9 @@ BOOL MRichEdit::IsReadOnly() const {
 
 void MRichEdit::SetPasswordChar(char16_t c) {
     m_field->EnablePassWord(c != 0);
-    if (c)
+    if (c) {
         m_field->SetPassWordChar(c);
+    }
 }
 
 void MRichEdit::SetTextColor(Argb color) {
@@ -156,8 +159,9 @@ int MRichEdit::GetLineCount() const {
 
 BOOL MRichEdit::SetSel(int start, int end) {
     const HWND hwnd = m_field->GetEditHwnd();
-    if (!hwnd)
+    if (!hwnd) {
         return 0;
+    }
     ::tessel::SendMessageW(hwnd, EM_SETSEL, WPARAM(intptr_t(start)), LPARAM(end));
     return 1;
 }
@@ -204,21 +208,24 @@ BOOL MRichEdit::Copy() {
 }
 
 BOOL MRichEdit::Cut() {
-    if (IsReadOnly())
+    if (IsReadOnly()) {
         return 0;
+    }
     if (const HWND hwnd = m_field->GetEditHwnd()) {
         ::tessel::SendMessageW(hwnd, WM_CUT, 0, 0);
         return 1;
     }
-    if (!Copy())
+    if (!Copy()) {
         return 0;
+    }
     m_field->SetTitle(u"");
     return 1;
 }
 
 BOOL MRichEdit::Paste() {
-    if (IsReadOnly())
+    if (IsReadOnly()) {
         return 0;
+    }
     if (const HWND hwnd = m_field->GetEditHwnd()) {
         ::tessel::SendMessageW(hwnd, WM_PASTE, 0, 0);
         return 1;
@@ -229,8 +236,9 @@ BOOL MRichEdit::Paste() {
 }
 
 BOOL MRichEdit::Clear() {
-    if (IsReadOnly())
+    if (IsReadOnly()) {
         return 0;
+    }
     if (const HWND hwnd = m_field->GetEditHwnd()) {
         ::tessel::SendMessageW(hwnd, WM_CLEAR, 0, 0);
         return 1;
@@ -261,27 +269,32 @@ BOOL MRichEdit::DoCommand(UINT command) {
 }
 
 BOOL MRichEdit::OnControlRButtonUp(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point) || !m_manager)
+    if (!m_enabled || !m_rect.Contains(point) || !m_manager) {
         return 0;
+    }
     const HWND window = m_manager->GetPaintWnd();
     POINT screen = point;
     ClientToScreen(window, &screen);
     MenuWnd menu(this);
-    if (!menu.Create(window, screen, 0, 150))
+    if (!menu.Create(window, screen, 0, 150)) {
         return 1;
-    for (UINT command = CmdUndo; command <= CmdSelectAll; ++command)
+    }
+    for (UINT command = CmdUndo; command <= CmdSelectAll; ++command) {
         menu.AddMenu(kMenuTexts[command - 1], command);
+    }
     menu.SetItemEnable(CmdRedo, 0);
     menu.ShowModal(SW_SHOW);
-    if (menu.GetChosenId())
+    if (menu.GetChosenId()) {
         DoCommand(menu.GetChosenId());
+    }
     return 1;
 }
 
 LRESULT MRichEdit::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     if (id == kFieldId) {
-        if (code == NM_EDITBEGIN || code == NM_EDITEND)
+        if (code == NM_EDITBEGIN || code == NM_EDITEND) {
             UpdateControl(1); // the frame shows the typing state
+        }
         // The field's reports go out under the control's own id.
         return SendMessageW(code, wParam, lParam);
     }

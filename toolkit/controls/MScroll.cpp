@@ -41,8 +41,9 @@ MScroll::MScroll(MObject* parent, UINT id, const CRect& rect, BOOL visible)
     : MControlFont(parent, id, rect, u"", visible, 1, 1) {}
 
 void MScroll::InitControl(PaintManager* manager) {
-    if (!manager)
+    if (!manager) {
         return;
+    }
     const bool vertical = IsVertical();
     const int id = vertical ? manager->GetScrollVID() : manager->GetScrollHID();
     ImageCache& images = manager->GetImageCache();
@@ -64,29 +65,34 @@ int MScroll::Track() const {
 
 int MScroll::ComputeThumbLength(int track) {
     // An automatic page follows the bar's length as well as the maximum.
-    if (m_autoPage)
+    if (m_autoPage) {
         m_page = 0;
+    }
     if (m_page == 0) {
         m_page = track;
-        if (m_max > 10 * track)
+        if (m_max > 10 * track) {
             m_page = m_max / 10;
+        }
         m_autoPage = 1;
     }
-    if (track <= 0)
+    if (track <= 0) {
         return 0;
+    }
     int length = m_max > 0 ? int(double(m_page) / m_max * track) : track;
-    if (length < 100)
+    if (length < 100) {
         length = std::min(100, track - 50);
+    }
     // Short bars would get no thumb (or one of negative length); a page past the maximum one
     // longer than the bar.
     return std::clamp(length, std::min(kMinThumb, track), track);
 }
 
 void MScroll::PlaceThumb(int start, int length) {
-    if (IsVertical())
+    if (IsVertical()) {
         m_thumb = {m_rect.left, start, m_rect.right, start + length};
-    else
+    } else {
         m_thumb = {start, m_rect.top, start + length, m_rect.bottom};
+    }
 }
 
 int MScroll::Layout(int64_t against, bool correctOverrun) {
@@ -107,16 +113,18 @@ int MScroll::Layout(int64_t against, bool correctOverrun) {
 }
 
 int MScroll::MoveRange(int delta) {
-    if (delta == 0)
+    if (delta == 0) {
         return 0;
+    }
     const int track = Track();
     const int start = BarStart();
     const int length = IsVertical() ? m_thumb.Height() : m_thumb.Width();
     const int from = ThumbStart();
     const int to = std::clamp(from + delta, start, std::max(start, start + track - length));
     const int applied = to - from;
-    if (applied == 0)
+    if (applied == 0) {
         return 0;
+    }
     const int newLength = ComputeThumbLength(track);
     const int placed = std::min(to, start + track - newLength);
     PlaceThumb(placed, newLength);
@@ -127,8 +135,9 @@ int MScroll::MoveRange(int delta) {
     // The owner may delete the bar's panel while it handles the move.
     const std::weak_ptr<int> alive = m_life;
     SendMessageW(NM_SCROLLED, WPARAM(m_position), 0);
-    if (!alive.expired())
+    if (!alive.expired()) {
         m_changing = 0;
+    }
     return applied;
 }
 
@@ -142,8 +151,9 @@ int MScroll::SetRangeEx() {
 
 BOOL MScroll::SetScrollMaxRange(int maximum) {
     m_max = maximum;
-    if (m_autoPage)
+    if (m_autoPage) {
         m_page = 0;
+    }
     m_position = std::clamp(m_position, 0, std::max(0, m_max));
     SetRange();
     return 1;
@@ -166,8 +176,9 @@ BOOL MScroll::SetScrollSize(int page, int step) {
         m_page = page;
         m_autoPage = 0;
     }
-    if (step != 0)
+    if (step != 0) {
         m_step = step;
+    }
     SetRange();
     return 1;
 }
@@ -178,8 +189,9 @@ BOOL MScroll::SetScrollInfo(int maximum, int position, int page, int step) {
         m_page = page;
         m_autoPage = 0;
     }
-    if (step != 0)
+    if (step != 0) {
         m_step = step;
+    }
     m_position = std::clamp(position, 0, std::max(0, m_max));
     SetRange();
     return 1;
@@ -194,20 +206,23 @@ int MScroll::ScrollRow(int rows) {
 }
 
 void MScroll::SetState(int state) {
-    if (state == m_state)
+    if (state == m_state) {
         return;
+    }
     m_state = state;
     UpdateControl(1);
 }
 
 BOOL MScroll::OnControlMouseMove(UINT, CPoint point) {
-    if (!m_scrollNeeded)
+    if (!m_scrollNeeded) {
         return 0;
+    }
     if (m_state == 2) {
         const std::weak_ptr<int> alive = m_life;
         const int applied = MoveRange(Along(point) - m_anchor);
-        if (!alive.expired())
+        if (!alive.expired()) {
             m_anchor += applied;
+        }
         return 1;
     }
     if (!m_manager || !m_manager->IsCaptured()) {
@@ -223,8 +238,9 @@ BOOL MScroll::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL MScroll::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_scrollNeeded)
+    if (!m_scrollNeeded) {
         return 0;
+    }
     if (m_thumb.Contains(point)) {
         m_anchor = Along(point);
         SetState(2);
@@ -266,8 +282,9 @@ int CScrollVertical::SetRangeEx() {
 }
 
 BOOL CScrollVertical::DrawControl(Graphics& g, const CRect&) {
-    if (!m_scrollNeeded)
+    if (!m_scrollNeeded) {
         return 1;
+    }
     DrawCached(*this, g, [this](Graphics& c) {
         const int w = m_rect.Width(), h = m_rect.Height();
         const IntRect thumb{0, m_thumb.top - m_rect.top, w, m_thumb.Height()};
@@ -293,8 +310,9 @@ int CScrollHorizontal::SetRange() {
 }
 
 BOOL CScrollHorizontal::DrawControl(Graphics& g, const CRect&) {
-    if (!m_scrollNeeded)
+    if (!m_scrollNeeded) {
         return 1;
+    }
     DrawCached(*this, g, [this](Graphics& c) {
         const int w = m_rect.Width(), h = m_rect.Height();
         const IntRect thumb{m_thumb.left - m_rect.left, 0, m_thumb.Width(), h};

@@ -33,11 +33,13 @@ MSlider::MSlider(MObject* parent, UINT id, const CRect& rect, BOOL visible, BOOL
 
 int MSlider::ThumbX(int position) const {
     const int width = m_rect.Width(), range = Range();
-    if (range <= 0 || width <= 0)
+    if (range <= 0 || width <= 0) {
         return 0;
+    }
     int x = int(int64_t(width) * position / range) - m_thumbWidth / 2;
-    if (x < 1)
+    if (x < 1) {
         x = 0;
+    }
     return std::max(0, std::min(x, width - m_thumbWidth));
 }
 
@@ -50,10 +52,12 @@ void MSlider::PlaceThumb() {
 void MSlider::SetControlRect(const CRect& rect) {
     MControlFont::SetControlRect(rect);
     const StateImage& hover = m_stateImages[1];
-    if (m_thumbWidth == 0)
+    if (m_thumbWidth == 0) {
         m_thumbWidth = hover.width;
-    if (m_thumbHeight == 0)
+    }
+    if (m_thumbHeight == 0) {
         m_thumbHeight = hover.height;
+    }
     PlaceThumb();
 }
 
@@ -74,8 +78,9 @@ BOOL MSlider::SetForeGroundImage(const std::u16string& fileName) {
 
 int MSlider::SetProgress(int value) {
     value = std::min(value, m_max);
-    if (value < 0 || value < m_min || value - m_min == m_position)
+    if (value < 0 || value < m_min || value - m_min == m_position) {
         return m_position;
+    }
     m_position = value - m_min;
     PlaceThumb();
     UpdateControl(1);
@@ -106,8 +111,9 @@ int MSlider::MoveThumbPos(CPoint point) {
     const int value = range <= 0 || width <= 0
                           ? 0
                           : std::clamp(int(int64_t(point.x - m_rect.left) * range / width), 0, range);
-    if (value == m_position)
+    if (value == m_position) {
         return value;
+    }
     m_position = value;
     PlaceThumb();
     UpdateControl(1);
@@ -116,8 +122,9 @@ int MSlider::MoveThumbPos(CPoint point) {
 }
 
 void MSlider::SetState(int state) {
-    if (state == m_state)
+    if (state == m_state) {
         return;
+    }
     m_state = state;
     UpdateControl(1);
 }
@@ -127,24 +134,28 @@ BOOL MSlider::OnControlMouseMove(UINT, CPoint point) {
         MoveThumbPos(point);
         return 1;
     }
-    if (!m_manager || !m_manager->IsCaptured())
+    if (!m_manager || !m_manager->IsCaptured()) {
         SetState(m_thumb.Contains(point) ? 1 : 0);
+    }
     return m_rect.Contains(point);
 }
 
 BOOL MSlider::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (m_thumb.Contains(point))
+    }
+    if (m_thumb.Contains(point)) {
         SetState(2);
+    }
     // A press on the track jumps there.
     MoveThumbPos(point);
     return 1;
 }
 
 BOOL MSlider::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     SetState(m_thumb.Contains(point) ? 1 : 0);
     SendMessageW(NM_CLICKED, 0, 0);
     return 1;
@@ -152,8 +163,9 @@ BOOL MSlider::OnControlLButtonUp(UINT, CPoint point) {
 
 BOOL MSlider::OnControlScroll(UINT, UINT direction, CPoint) {
     const int value = m_position + (direction == 1 ? -1 : 1);
-    if (value < 0 || value > Range())
+    if (value < 0 || value > Range()) {
         return 1;
+    }
     m_position = value;
     PlaceThumb();
     UpdateControl(1);
@@ -177,23 +189,27 @@ BOOL MSlider::DrawControl(Graphics& g, const CRect&) {
             Graphics::StateSaver saver(c);
             c.Translate(slice * w, 0);
             c.ClipRect(IntRect{0, 0, w, h});
-            if (m_track.image)
+            if (m_track.image) {
                 c.DrawImage(
                     *m_track.image, {0, 0, m_track.width, m_track.height},
                     IntRect{kTrackInset, (h - m_track.height) / 2, w - 2 * kTrackInset, m_track.height});
+            }
             if (m_stateImages[1].image) {
-                if (m_fill.image)
+                if (m_fill.image) {
                     c.DrawImage(*m_fill.image, {0, 0, m_fill.width, m_fill.height},
                                 IntRect{kTrackInset, (h - m_fill.height) / 2, thumbX + kFillPastThumb,
                                         m_fill.height});
+                }
                 const StateImage& thumb =
                     m_stateImages[slice].image ? m_stateImages[slice] : m_stateImages[0];
-                if (thumb.image)
+                if (thumb.image) {
                     c.DrawImage(*thumb.image, thumbX, (h - thumb.height) / 2);
+                }
             }
-            if (m_showText && !m_title.empty())
+            if (m_showText && !m_title.empty()) {
                 c.DrawText(m_title, {w - 55, 0, 55, h}, GetGDIFont(), m_textColors[0],
                            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+            }
         }
     });
     return 1;

@@ -23,8 +23,9 @@ constexpr int kMaxDigits = 3;
 
 int Digits(int value) {
     int digits = 1;
-    for (value = value < 0 ? -value : value; value >= 10; value /= 10)
+    for (value = value < 0 ? -value : value; value >= 10; value /= 10) {
         ++digits;
+    }
     return digits;
 }
 
@@ -45,17 +46,19 @@ void MSpinButton::SetRange(int minimum, int maximum) {
 
 void MSpinButton::SetCurValue(int value) {
     value = std::clamp(value, m_min, m_max);
-    if (value == m_value)
+    if (value == m_value) {
         return;
+    }
     m_value = value;
     UpdateControl(1);
 }
 
 void MSpinButton::Change(int64_t value) {
-    if (value > m_max)
+    if (value > m_max) {
         value = m_min;
-    else if (value < m_min)
+    } else if (value < m_min) {
         value = m_max;
+    }
     m_value = int(value);
     UpdateControl(1);
     SendMessageW(NM_SPINCHANGED, 0, 0);
@@ -66,29 +69,34 @@ void MSpinButton::Step(int delta) {
 }
 
 void MSpinButton::TypeDigit(int digit) {
-    if (digit < 0 || digit > 9)
+    if (digit < 0 || digit > 9) {
         return;
+    }
     Change(Digits(m_value) >= kMaxDigits ? digit : int64_t(m_value) * 10 + digit);
 }
 
 BOOL MSpinButton::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (point.x >= m_rect.right - kArrowWidth)
+    }
+    if (point.x >= m_rect.right - kArrowWidth) {
         Step(point.y < m_rect.top + m_rect.Height() / 2 ? 1 : -1);
+    }
     return 1;
 }
 
 BOOL MSpinButton::OnControlScroll(UINT, UINT direction, CPoint) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     Step(direction == 1 ? -1 : 1);
     return 1;
 }
 
 BOOL MSpinButton::OnControlKeyDown(UINT vk, UINT repeat, UINT modifiers) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     if (vk == VK_UP || vk == VK_DOWN) {
         Step(vk == VK_UP ? 1 : -1);
         return 1;

@@ -25,8 +25,9 @@ MTabCtrl::MTabCtrl(MObject* parent, UINT id, const CRect& rect, BOOL visible, BO
 
 void MTabCtrl::LayoutItems() {
     int shown = 0;
-    for (const TabItemInfo& item : m_items)
+    for (const TabItemInfo& item : m_items) {
         shown += item.visible;
+    }
     const CRect& r = m_rect;
     int k = 0;
     for (TabItemInfo& item : m_items) {
@@ -47,9 +48,11 @@ void MTabCtrl::LayoutItems() {
 }
 
 void MTabCtrl::ShowPages() {
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].page)
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].page) {
             m_items[i].page->SetVisible(i == m_selected);
+        }
+    }
 }
 
 void MTabCtrl::SetControlRect(const CRect& rect) {
@@ -66,16 +69,18 @@ int MTabCtrl::AddItem(int id, const std::u16string& text, const std::u16string& 
 }
 
 void MTabCtrl::SetItemVisible(int index, bool visible) {
-    if (index < 0 || index >= int(m_items.size()) || m_items[index].visible == visible)
+    if (index < 0 || index >= int(m_items.size()) || m_items[index].visible == visible) {
         return;
+    }
     m_items[index].visible = visible;
     LayoutItems();
     UpdateControl(1);
 }
 
 void MTabCtrl::SetSelectItem(int index) {
-    if (index < -1 || index >= int(m_items.size()) || index == m_selected)
+    if (index < -1 || index >= int(m_items.size()) || index == m_selected) {
         return;
+    }
     m_selected = index;
     ShowPages();
     UpdateControl(1);
@@ -92,9 +97,11 @@ void MTabCtrl::SetVertical(bool vertical) {
 }
 
 int MTabCtrl::ItemAt(CPoint point) const {
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].visible && m_items[i].rect.Contains(point))
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].visible && m_items[i].rect.Contains(point)) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -103,20 +110,23 @@ BOOL MTabCtrl::OnControlMouseMove(UINT, CPoint point) {
     if (hover != m_hover) {
         m_hover = hover;
         UpdateControl(1);
-        if (m_manager && hover >= 0 && !m_items[hover].tooltip.empty())
+        if (m_manager && hover >= 0 && !m_items[hover].tooltip.empty()) {
             m_manager->SetTooltip(m_items[hover].tooltip, m_items[hover].rect);
-        else if (m_manager)
+        } else if (m_manager) {
             m_manager->ClearTooltip();
+        }
     }
     return m_rect.Contains(point);
 }
 
 BOOL MTabCtrl::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int index = ItemAt(point);
-    if (index < 0)
+    if (index < 0) {
         return 1;
+    }
     SetSelectItem(index);
     SendMessageW(NM_SELECTED, WPARAM(index), 0);
     return 1;
@@ -126,8 +136,9 @@ void MTabCtrl::InspectControl(ControlProperties& properties) const {
     MControlFont::InspectControl(properties);
     properties.SetInt("selected", m_selected);
     std::vector<std::u16string> texts;
-    for (const TabItemInfo& item : m_items)
+    for (const TabItemInfo& item : m_items) {
         texts.push_back(item.text);
+    }
     properties.SetTexts("items", texts);
 }
 
@@ -135,8 +146,9 @@ BOOL MTabCtrl::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         for (int i = 0; i < int(m_items.size()); ++i) {
             const TabItemInfo& item = m_items[i];
-            if (!item.visible)
+            if (!item.visible) {
                 continue;
+            }
             const IntRect r{item.rect.left - m_rect.left, item.rect.top - m_rect.top, item.rect.Width(),
                             item.rect.Height()};
             c.FillRect(r, kEdge);

@@ -53,22 +53,26 @@ void MText::SetTitleMarkText(const std::u16string& title, const std::u16string& 
 BOOL MText::DrawControl(Graphics& g, const CRect&) {
     DrawCached(*this, g, [this](Graphics& c) {
         const IntRect whole{0, 0, m_rect.Width(), m_rect.Height()};
-        if (m_back)
+        if (m_back) {
             c.FillRect(whole, m_backColor);
-        if (m_title.empty())
+        }
+        if (m_title.empty()) {
             return;
+        }
         uint32_t format = m_hAlign == 1 ? DT_CENTER : m_hAlign == 2 ? DT_RIGHT : DT_LEFT;
         if (m_multiLine) {
             format |= DT_WORDBREAK;
-            if (CentreMultiLine())
+            if (CentreMultiLine()) {
                 format |= DT_VCENTER;
+            }
         } else {
             format |= DT_SINGLELINE | DT_WORD_ELLIPSIS;
             format |= m_vAlign == 4 ? DT_VCENTER : m_vAlign == 8 ? DT_BOTTOM : DT_TOP;
         }
         const Font& font = TextFont();
-        if (m_shadow)
+        if (m_shadow) {
             c.DrawText(m_title, {1, 1, whole.width, whole.height}, font, 0xC0000000, format);
+        }
         c.DrawText(m_title, whole, font, m_enabled ? m_textColors[0] : m_textColors[3], format);
     });
     return 1;

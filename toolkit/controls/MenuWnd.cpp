@@ -42,8 +42,9 @@ MenuItem::MenuItem(MObject* parent, UINT id, const CRect& rect, const char16_t* 
 }
 
 void MenuItem::SetCheck(BOOL on) {
-    if (on == m_checked)
+    if (on == m_checked) {
         return;
+    }
     m_checked = on;
     UpdateControl(1);
 }
@@ -57,8 +58,9 @@ void MenuItem::SetHot(BOOL on) {
 }
 
 void MenuItem::Choose() {
-    if (!m_enabled || m_separator)
+    if (!m_enabled || m_separator) {
         return;
+    }
     if (!m_checkItem) {
         SendMessageW(NM_CLICKED, 0, 0);
         return;
@@ -71,8 +73,9 @@ void MenuItem::Choose() {
     if (m_manager) {
         for (MControl* control : m_manager->GetControls()) {
             auto* other = dynamic_cast<MenuItem*>(control);
-            if (other && other != this && other->m_checkItem && other->m_group == m_group)
+            if (other && other != this && other->m_checkItem && other->m_group == m_group) {
                 other->SetCheck(0);
+            }
         }
     }
     SetCheck(1);
@@ -82,10 +85,13 @@ BOOL MenuItem::OnControlMouseMove(UINT, CPoint point) {
     const BOOL inside = m_rect.Contains(point);
     if (!m_separator && m_enabled && inside) {
         // The mouse takes the mark from whichever item the keys left it on.
-        if (m_manager)
-            for (MControl* control : m_manager->GetControls())
-                if (auto* other = dynamic_cast<MenuItem*>(control); other && other != this)
+        if (m_manager) {
+            for (MControl* control : m_manager->GetControls()) {
+                if (auto* other = dynamic_cast<MenuItem*>(control); other && other != this) {
                     other->SetHot(0);
+                }
+            }
+        }
         SetHot(1);
     } else if (!inside && !m_pressed) {
         SetHot(0);
@@ -94,8 +100,9 @@ BOOL MenuItem::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL MenuItem::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || m_separator || !m_rect.Contains(point))
+    if (!m_enabled || m_separator || !m_rect.Contains(point)) {
         return 0;
+    }
     m_pressed = 1;
     m_state = 2;
     UpdateControl(1);
@@ -105,22 +112,26 @@ BOOL MenuItem::OnControlLButtonDown(UINT, CPoint point) {
 BOOL MenuItem::OnControlLButtonUp(UINT, CPoint point) {
     const BOOL pressed = m_pressed;
     m_pressed = 0;
-    if (!m_enabled || m_separator)
+    if (!m_enabled || m_separator) {
         return 0;
+    }
     const BOOL inside = m_rect.Contains(point);
     m_state = inside ? 1 : 0;
     UpdateControl(1);
-    if (inside && pressed)
+    if (inside && pressed) {
         Choose();
+    }
     return inside;
 }
 
 void MenuItem::InspectControl(ControlProperties& properties) const {
     MControlFont::InspectControl(properties);
-    if (m_checkItem)
+    if (m_checkItem) {
         properties.SetBool("checked", m_checked != 0);
-    if (m_separator)
+    }
+    if (m_separator) {
         properties.SetBool("separator", true);
+    }
 }
 
 BOOL MenuItem::DrawControl(Graphics& g, const CRect&) {
@@ -131,8 +142,9 @@ BOOL MenuItem::DrawControl(Graphics& g, const CRect&) {
             return;
         }
         const bool hot = m_state != 0 && m_enabled;
-        if (hot)
+        if (hot) {
             c.FillRect({0, 0, w, h}, m_highlight | 0xFF000000u);
+        }
         const IntRect icon{0, 0, m_iconColumn, h};
         if (m_image) {
             const int frame = std::min(m_state, std::max(0, m_frames - 1));
@@ -169,17 +181,20 @@ BOOL MenuWnd::CreateWindowAt(HWND parent, POINT topLeft, UINT notifyMessage, int
     m_pm.SetBackColor(kMenuInner, kMenuBorder);
     if (!MWindow::Create(parent, u"Menu Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                          WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                         RECT{topLeft.x, topLeft.y, topLeft.x + m_width, topLeft.y + m_width}))
+                         RECT{topLeft.x, topLeft.y, topLeft.x + m_width, topLeft.y + m_width})) {
         return 0;
+    }
     return 1;
 }
 
 BOOL MenuWnd::Create(HWND parent, POINT topLeft, UINT notifyMessage, const std::u16string& backgroundImage,
                      int border, int width, enumBackMode mode) {
-    if (!CreateWindowAt(parent, topLeft, notifyMessage, width))
+    if (!CreateWindowAt(parent, topLeft, notifyMessage, width)) {
         return 0;
-    if (!backgroundImage.empty())
+    }
+    if (!backgroundImage.empty()) {
         m_pm.LoadBKImage(backgroundImage);
+    }
     m_pm.SetBackMode(mode, border);
     SetMenuPoint();
     return 1;
@@ -187,8 +202,9 @@ BOOL MenuWnd::Create(HWND parent, POINT topLeft, UINT notifyMessage, const std::
 
 BOOL MenuWnd::Create(HWND parent, POINT topLeft, UINT notifyMessage, int resourceId,
                      const std::u16string& resourceType, int border, int width, enumBackMode mode) {
-    if (!CreateWindowAt(parent, topLeft, notifyMessage, width))
+    if (!CreateWindowAt(parent, topLeft, notifyMessage, width)) {
         return 0;
+    }
     m_pm.LoadBKImage(resourceId, resourceType);
     m_pm.SetBackMode(mode, border);
     SetMenuPoint();
@@ -196,8 +212,9 @@ BOOL MenuWnd::Create(HWND parent, POINT topLeft, UINT notifyMessage, int resourc
 }
 
 BOOL MenuWnd::Create(HWND parent, POINT topLeft, UINT notifyMessage, int width) {
-    if (!CreateWindowAt(parent, topLeft, notifyMessage, width))
+    if (!CreateWindowAt(parent, topLeft, notifyMessage, width)) {
         return 0;
+    }
     SetMenuPoint();
     return 1;
 }
@@ -215,16 +232,20 @@ void MenuWnd::SetMenuFont(const std::u16string& face, int size, int style) {
 
 std::vector<MenuItem*> MenuWnd::GetItems() const {
     std::vector<MenuItem*> items;
-    for (MControl* control : m_pm.GetControls())
-        if (auto* item = dynamic_cast<MenuItem*>(control))
+    for (MControl* control : m_pm.GetControls()) {
+        if (auto* item = dynamic_cast<MenuItem*>(control)) {
             items.push_back(item);
+        }
+    }
     return items;
 }
 
 MenuItem* MenuWnd::GetItem(UINT id) const {
-    for (MenuItem* item : GetItems())
-        if (item->GetControlID() == id)
+    for (MenuItem* item : GetItems()) {
+        if (item->GetControlID() == id) {
             return item;
+        }
+    }
     return nullptr;
 }
 
@@ -244,15 +265,17 @@ int MenuWnd::AddMenu(const std::u16string& text, UINT id, const std::u16string& 
     Widen(text);
     auto* item = static_cast<MenuItem*>(
         m_pm.CreateControl(u"MenuItem", this, id, {0, 0, m_width, m_itemHeight}, text.c_str(), 1, 1));
-    if (!item)
+    if (!item) {
         return -1;
+    }
     item->SetFont(m_face, m_fontSize, m_fontStyle);
     item->SetHighlightColor(m_highlight);
     item->SetCheckItem(checkItem);
     item->SetValue(value);
     item->SetGroupName(group);
-    if (!iconFile.empty())
+    if (!iconFile.empty()) {
         item->SetImage(iconFile, 4);
+    }
     SetMenuPoint();
     return -1;
 }
@@ -260,8 +283,9 @@ int MenuWnd::AddMenu(const std::u16string& text, UINT id, const std::u16string& 
 int MenuWnd::AddSeparator(UINT id, const std::u16string& group) {
     auto* item = static_cast<MenuItem*>(
         m_pm.CreateControl(u"MenuItem", this, id, {0, 0, m_width, kSeparatorHeight}, u"", 1, 1));
-    if (!item)
+    if (!item) {
         return -1;
+    }
     item->SetSeparator(1);
     item->SetGroupName(group);
     SetMenuPoint();
@@ -270,8 +294,9 @@ int MenuWnd::AddSeparator(UINT id, const std::u16string& group) {
 
 BOOL MenuWnd::SetItemTitle(UINT id, const std::u16string& text) {
     MenuItem* item = GetItem(id);
-    if (!item)
+    if (!item) {
         return 0;
+    }
     item->SetTitle(text);
     Widen(text);
     SetMenuPoint();
@@ -280,8 +305,9 @@ BOOL MenuWnd::SetItemTitle(UINT id, const std::u16string& text) {
 
 BOOL MenuWnd::SetItemVisible(UINT id, BOOL on) {
     MenuItem* item = GetItem(id);
-    if (!item)
+    if (!item) {
         return 0;
+    }
     item->SetVisible(on);
     SetMenuPoint();
     return 1;
@@ -289,8 +315,9 @@ BOOL MenuWnd::SetItemVisible(UINT id, BOOL on) {
 
 BOOL MenuWnd::SetItemEnable(UINT id, BOOL on) {
     MenuItem* item = GetItem(id);
-    if (!item)
+    if (!item) {
         return 0;
+    }
     item->SetEnabled(on);
     return 1;
 }
@@ -311,8 +338,9 @@ void MenuWnd::SetMenuPoint() {
     const int bottom = m_bottomMargin > 0 ? m_bottomMargin : 2;
     int y = top;
     for (MenuItem* item : GetItems()) {
-        if (!item->IsVisible())
+        if (!item->IsVisible()) {
             continue;
+        }
         if (item->IsSeparator()) {
             item->SetRect(CRect{2, y, m_width - 2, y + kSeparatorHeight});
             y += kSeparatorHeight;
@@ -323,46 +351,57 @@ void MenuWnd::SetMenuPoint() {
         }
     }
     const int height = y + bottom;
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return;
+    }
     // The menu stays inside the work area: it opens to the left of or above its point when there
     // is no room to the right or below.
     const RECT work = GetWorkArea(m_notifyWindow ? m_notifyWindow : m_hwnd);
     int x = m_topLeft.x, top0 = m_topLeft.y;
-    if (x + m_width > work.right)
+    if (x + m_width > work.right) {
         x = std::max<int>(work.left, std::min<int>(x - m_width, work.right - m_width));
-    if (top0 + height > work.bottom)
+    }
+    if (top0 + height > work.bottom) {
         top0 = std::max<int>(work.top, std::min<int>(top0 - height, work.bottom - height));
+    }
     x = std::max<int>(x, work.left);
     top0 = std::max<int>(top0, work.top);
     MoveWindow(x, top0, m_width, height, 1);
 }
 
 LRESULT MenuWnd::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
-    if (code != NM_CLICKED || m_closing)
+    if (code != NM_CLICKED || m_closing) {
         return 0;
+    }
     m_chosen = id;
-    if (m_notifyMessage && m_notifyWindow && IsWindow(m_notifyWindow))
+    if (m_notifyMessage && m_notifyWindow && IsWindow(m_notifyWindow)) {
         ::tessel::PostMessageW(m_notifyWindow, m_notifyMessage, 0, LPARAM(id));
+    }
     CloseWindow();
     return 1;
 }
 
 void MenuWnd::Hot(int direction) {
     std::vector<MenuItem*> items;
-    for (MenuItem* item : GetItems())
-        if (item->IsVisible() && item->IsEnabled() && !item->IsSeparator())
+    for (MenuItem* item : GetItems()) {
+        if (item->IsVisible() && item->IsEnabled() && !item->IsSeparator()) {
             items.push_back(item);
-    if (items.empty())
+        }
+    }
+    if (items.empty()) {
         return;
+    }
     int current = -1;
-    for (int i = 0; i < int(items.size()); ++i)
-        if (items[i]->IsHot())
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[i]->IsHot()) {
             current = i;
+        }
+    }
     const int count = int(items.size());
     const int next = current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction + count) % count;
-    for (MenuItem* item : items)
+    for (MenuItem* item : items) {
         item->SetHot(item == items[next]);
+    }
 }
 
 BOOL MenuWnd::OnPopupKey(UINT vk, UINT modifiers) {
@@ -375,11 +414,12 @@ BOOL MenuWnd::OnPopupKey(UINT vk, UINT modifiers) {
         return 1;
     case VK_RETURN:
     case VK_SPACE:
-        for (MenuItem* item : GetItems())
+        for (MenuItem* item : GetItems()) {
             if (item->IsHot() && item->IsVisible() && item->IsEnabled()) {
                 item->Choose();
                 return 1;
             }
+        }
         return 1;
     default:
         return MDropWnd::OnPopupKey(vk, modifiers);

@@ -40,9 +40,7 @@ public:
     BOOL IsSeparator() const { return m_separator; }
     /// A sub-menu is kept, never opened by the toolkit.
     void SetPopupMenu(class MenuWnd* menu) { m_popupMenu = menu; }
-    class MenuWnd* GetPopupMenu() const {
-        return m_popupMenu;
-    }
+    class MenuWnd* GetPopupMenu() const { return m_popupMenu; }
     void ShowPopupMenu() {}
     void SetIconColumn(int width) { m_iconColumn = width; }
     int GetIconColumn() const { return m_iconColumn; }

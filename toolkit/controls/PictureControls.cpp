@@ -51,22 +51,25 @@ void CPhotoFrame::SetShowMode(enumShowMode mode, int corner) {
 }
 
 void CPhotoFrame::SetState(int state) {
-    if (state == m_state)
+    if (state == m_state) {
         return;
+    }
     m_state = state;
     UpdateControl(1);
 }
 
 BOOL CPhotoFrame::OnControlMouseMove(UINT, CPoint point) {
     const bool inside = m_rect.Contains(point);
-    if (!m_pressed)
+    if (!m_pressed) {
         SetState(inside && m_enabled ? 1 : 0);
+    }
     return inside;
 }
 
 BOOL CPhotoFrame::OnControlLButtonDown(UINT, CPoint) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     m_pressed = true;
     SetState(2);
     SendMessageW(NM_PRESSED, 0, 0);
@@ -77,8 +80,9 @@ BOOL CPhotoFrame::OnControlLButtonUp(UINT, CPoint point) {
     const bool click = m_pressed && m_rect.Contains(point);
     m_pressed = false;
     SetState(m_rect.Contains(point) ? 1 : 0);
-    if (click)
+    if (click) {
         SendMessageW(NM_CLICKED, 0, 0);
+    }
     return 1;
 }
 
@@ -107,17 +111,20 @@ CSliderPicture::CSliderPicture(MObject* parent, UINT id, const CRect& rect, BOOL
 
 BOOL CSliderPicture::SetRun(BOOL on, SLIDER_MODE mode) {
     if (!on) {
-        if (m_manager)
+        if (m_manager) {
             m_manager->KillTimer(this, kTimer);
+        }
         m_running = 0;
         m_revealed = 100;
         UpdateControl(1);
         return 1;
     }
-    if (mode < SLIDER_LEFT_TO_RIGHT || mode > SLIDER_RIGHT_TO_LEFT || !m_manager)
+    if (mode < SLIDER_LEFT_TO_RIGHT || mode > SLIDER_RIGHT_TO_LEFT || !m_manager) {
         return 0;
-    if (!m_running && !m_manager->SetTimer(this, kTimer, kTickMs))
+    }
+    if (!m_running && !m_manager->SetTimer(this, kTimer, kTickMs)) {
         return 0;
+    }
     m_mode = mode;
     m_running = 1;
     m_revealed = 0;
@@ -126,33 +133,38 @@ BOOL CSliderPicture::SetRun(BOOL on, SLIDER_MODE mode) {
 }
 
 BOOL CSliderPicture::OnControlTimer() {
-    if (!m_running)
+    if (!m_running) {
         return 0;
+    }
     if (++m_revealed >= 100) {
         m_revealed = 100;
         m_running = 0;
-        if (m_manager)
+        if (m_manager) {
             m_manager->KillTimer(this, kTimer);
+        }
     }
     UpdateControl(1);
     return 1;
 }
 
 BOOL CSliderPicture::DrawControl(Graphics& g, const CRect&) {
-    if (!m_image)
+    if (!m_image) {
         return 1;
+    }
     DrawCached(*this, g, [this](Graphics& c) {
         const int w = m_rect.Width(), h = m_rect.Height();
         const int across = w * m_revealed / 100, down = h * m_revealed / 100;
         IntRect shown{0, 0, w, h};
-        if (m_mode == SLIDER_LEFT_TO_RIGHT)
+        if (m_mode == SLIDER_LEFT_TO_RIGHT) {
             shown = {0, 0, across, h};
-        else if (m_mode == SLIDER_TOP_TO_BOTTOM)
+        } else if (m_mode == SLIDER_TOP_TO_BOTTOM) {
             shown = {0, 0, w, down};
-        else
+        } else {
             shown = {w - across, 0, across, h};
-        if (shown.IsEmpty())
+        }
+        if (shown.IsEmpty()) {
             return;
+        }
         c.ClipRect(shown);
         c.DrawImage(*m_image, {0, 0, m_frameWidth, m_frameHeight}, IntRect{0, 0, w, h});
     });
@@ -163,11 +175,13 @@ CGifPicture::CGifPicture(MObject* parent, UINT id, const CRect& rect, BOOL visib
     : MControlFont(parent, id, rect, u"", visible, enabled, 1) {}
 
 BOOL CGifPicture::SetImage(const std::u16string& fileName, int) {
-    if (!m_manager)
+    if (!m_manager) {
         return 0;
+    }
     const ImgResInfo* info = m_manager->GetImageCache().AddImgResInfo(fileName, 1);
-    if (!info)
+    if (!info) {
         return 0;
+    }
     m_animation = info->image.get();
     m_image = &info->Picture();
     m_frames = 1;
@@ -185,8 +199,9 @@ int CGifPicture::GetFrameCount() const {
 }
 
 BOOL CGifPicture::SetRunState(BOOL on, int frame) {
-    if (GetFrameCount() <= 1)
+    if (GetFrameCount() <= 1) {
         return 0;
+    }
     m_run = on;
     m_frame = std::clamp(frame, 0, GetFrameCount() - 1);
     m_ticks = 0;
@@ -202,8 +217,9 @@ void CGifPicture::SetMouseMoveActive(BOOL on) {
 
 void CGifPicture::UpdateTimer() {
     const bool wanted = m_run && GetFrameCount() > 1 && (!m_mouseActive || m_hover);
-    if (wanted == m_timerOn || !m_manager)
+    if (wanted == m_timerOn || !m_manager) {
         return;
+    }
     if (wanted) {
         m_timerOn = m_manager->SetTimer(this, kTimer, kTickMs) != 0;
     } else {
@@ -222,8 +238,9 @@ BOOL CGifPicture::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL CGifPicture::OnControlTimer() {
-    if (!m_timerOn)
+    if (!m_timerOn) {
         return 0;
+    }
     if (++m_ticks % kTicksPerFrame == 0) {
         m_frame = (m_frame + 1) % std::max(1, GetFrameCount());
         UpdateControl(1);
@@ -237,8 +254,9 @@ void CGifPicture::InspectControl(ControlProperties& properties) const {
 }
 
 BOOL CGifPicture::DrawControl(Graphics& g, const CRect&) {
-    if (!m_animation)
+    if (!m_animation) {
         return 1;
+    }
     DrawCached(*this, g, [this](Graphics& c) {
         const Surface& frame = m_animation->Frame(m_frame);
         c.DrawImage(frame, {0, 0, frame.Width(), frame.Height()},

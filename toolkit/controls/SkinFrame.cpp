@@ -11,8 +11,9 @@ namespace tessel {
 void DrawSkinFrame(Graphics& g, const MControlFont& control, int state, const IntRect& r, int corner,
                    Argb fill, Argb border) {
     const MControlFont::StateImage* image = &control.GetStateImage(state);
-    if (!image->image)
+    if (!image->image) {
         image = &control.GetStateImage(0);
+    }
     if (image->image) {
         MRender::DrawImageFrame(g, *image->image, r, 0, 0, image->width, image->height, corner);
         return;

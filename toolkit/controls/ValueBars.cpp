@@ -37,8 +37,9 @@ MProgress::MProgress(MObject* parent, UINT id, const CRect& rect, BOOL visible, 
     : MControlFont(parent, id, rect, u"", visible, enabled, 1) {}
 
 int MProgress::SetProgress(int value) {
-    if (value < 0)
+    if (value < 0) {
         return m_value;
+    }
     value = std::min(value, m_max);
     if (value != m_value) {
         m_value = value;
@@ -55,13 +56,15 @@ void MProgress::SetMaxProgress(int maximum) {
 
 BOOL MProgress::SetRun(BOOL on, int value) {
     if (!on) {
-        if (m_manager)
+        if (m_manager) {
             m_manager->KillTimer(this, kRunTimer);
+        }
         m_running = 0;
         return 1;
     }
-    if (!m_manager || (!m_running && !m_manager->SetTimer(this, kRunTimer, kTickMs)))
+    if (!m_manager || (!m_running && !m_manager->SetTimer(this, kRunTimer, kTickMs))) {
         return 0;
+    }
     m_running = 1;
     m_value = std::clamp(value, 0, m_max);
     m_ticks = 0;
@@ -70,8 +73,9 @@ BOOL MProgress::SetRun(BOOL on, int value) {
 }
 
 BOOL MProgress::OnControlTimer() {
-    if (!m_running)
+    if (!m_running) {
         return 0;
+    }
     if (++m_ticks % kTicksPerStep == 0) {
         m_value = m_value + 1 >= m_max ? 0 : m_value + 1;
         UpdateControl(1);
@@ -102,15 +106,18 @@ BOOL MProgress::DrawControl(Graphics& g, const CRect&) {
         const int w = m_rect.Width(), h = m_rect.Height();
         const int filled = m_max > 0 ? int(int64_t(w) * m_value / m_max) : 0;
         auto frame = [&](const Surface& image, int sx, int sw, int sh, int width) {
-            if (width > 0)
+            if (width > 0) {
                 MRender::DrawImageFrameMID(c, image, {0, 0, width, h}, sx, 0, sw, sh, kSideBorder, 0,
                                            kSideBorder, 0);
+            }
         };
         if (m_back.image || m_fore.image) {
-            if (m_back.image)
+            if (m_back.image) {
                 frame(*m_back.image, 0, m_back.width, m_back.height, w);
-            if (m_fore.image)
+            }
+            if (m_fore.image) {
                 frame(*m_fore.image, 0, m_fore.width, m_fore.height, filled);
+            }
         } else if (m_image) {
             // A strip: the first frame is the track, the second the bar.
             frame(*m_image, 0, m_frameWidth, m_frameHeight, w);
@@ -141,8 +148,9 @@ void MLevelCtrl::SetLevelRange(int minimum, int maximum) {
 
 void MLevelCtrl::SetLevelValue(int level) {
     level = std::clamp(level, m_min, m_max);
-    if (level == m_level)
+    if (level == m_level) {
         return;
+    }
     m_level = level;
     UpdateControl(1);
 }
@@ -157,9 +165,11 @@ CRect MLevelCtrl::SegmentRect(int level) const {
 }
 
 int MLevelCtrl::LevelAt(CPoint point) const {
-    for (int level = m_min; level <= m_max; ++level)
-        if (SegmentRect(level).Contains(point))
+    for (int level = m_min; level <= m_max; ++level) {
+        if (SegmentRect(level).Contains(point)) {
             return level;
+        }
+    }
     return -1;
 }
 
@@ -168,11 +178,13 @@ BOOL MLevelCtrl::OnControlLButtonDown(UINT, CPoint) {
 }
 
 BOOL MLevelCtrl::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const int level = LevelAt(point);
-    if (level < 0 || level == m_level)
+    if (level < 0 || level == m_level) {
         return 1;
+    }
     m_level = level;
     UpdateControl(1);
     SendMessageW(NM_CLICKED, WPARAM(level), 0);

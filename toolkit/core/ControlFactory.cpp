@@ -75,9 +75,11 @@ constexpr std::u16string_view kNeverMade[] = {
 };
 
 const ClassColumns* TableColumns(std::u16string_view name) {
-    for (const TableRow& row : kTable)
-        if (row.name == name)
+    for (const TableRow& row : kTable) {
+        if (row.name == name) {
             return &row.columns;
+        }
+    }
     return nullptr;
 }
 
@@ -103,14 +105,17 @@ bool Refuse(const std::u16string& className, std::string_view why) {
 }
 
 bool Add(const std::u16string& className, ControlFactory::Maker maker, ClassColumns columns) {
-    if (className.empty() || !maker)
+    if (className.empty() || !maker) {
         return Refuse(className, "no name or no maker");
-    if (std::find(std::begin(kNeverMade), std::end(kNeverMade), className) != std::end(kNeverMade))
+    }
+    if (std::find(std::begin(kNeverMade), std::end(kNeverMade), className) != std::end(kNeverMade)) {
         return Refuse(className, "the factories do not make it");
+    }
     auto& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
-    if (!registry.entries.emplace(className, Entry{std::move(maker), columns}).second)
+    if (!registry.entries.emplace(className, Entry{std::move(maker), columns}).second) {
         return Refuse(className, "the name is taken");
+    }
     return true;
 }
 
@@ -122,16 +127,18 @@ bool ControlFactory::Register(const std::u16string& className, Maker maker) {
 }
 
 bool ControlFactory::Register(const std::u16string& className, Maker maker, ClassColumns columns) {
-    if (TableColumns(className))
+    if (TableColumns(className)) {
         return Refuse(className, "a library class takes the columns of the class table");
+    }
     return Add(className, std::move(maker), columns);
 }
 
 std::unique_ptr<MControl> ControlFactory::Create(FactoryLevel level, const std::u16string& className,
                                                  MObject* parent, UINT id, const CRect& rect,
                                                  const char16_t* title, BOOL visible, BOOL enabled) {
-    if (className.empty())
+    if (className.empty()) {
         return nullptr;
+    }
     Entry entry;
     {
         auto& registry = TheRegistry();
@@ -146,20 +153,23 @@ std::unique_ptr<MControl> ControlFactory::Create(FactoryLevel level, const std::
         entry = found->second;
     }
     const ClassColumns& columns = entry.columns;
-    if (!(level == FactoryLevel::Window ? columns.window : columns.panel))
+    if (!(level == FactoryLevel::Window ? columns.window : columns.panel)) {
         return nullptr;
+    }
     return entry.maker(parent, id, rect, columns.title ? title : nullptr, visible,
                        columns.enabled == EnabledRule::Given ? enabled : 1);
 }
 
 std::optional<ClassColumns> ControlFactory::Columns(const std::u16string& className) {
-    if (const ClassColumns* columns = TableColumns(className))
+    if (const ClassColumns* columns = TableColumns(className)) {
         return *columns;
+    }
     auto& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     const auto found = registry.entries.find(className);
-    if (found == registry.entries.end())
+    if (found == registry.entries.end()) {
         return std::nullopt;
+    }
     return found->second.columns;
 }
 
@@ -173,8 +183,9 @@ std::vector<std::u16string> ControlFactory::ClassNames() {
     auto& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     std::vector<std::u16string> names;
-    for (const auto& entry : registry.entries)
+    for (const auto& entry : registry.entries) {
         names.push_back(entry.first);
+    }
     return names;
 }
 

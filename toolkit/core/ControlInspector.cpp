@@ -82,23 +82,26 @@ public:
 
     void OnTextDrawn(const std::u16string& text, const IntRect& box, uint32_t format, IntSize natural,
                      IntRect ink) override {
-        if (!control)
+        if (!control) {
             return;
+        }
         std::lock_guard guard(g_drawnLock);
         auto& list = g_drawn[control];
         if (fresh) {
             list.clear();
             fresh = false;
         }
-        for (DrawnText& drawn : list)
+        for (DrawnText& drawn : list) {
             if (drawn.box == box && drawn.format == format) {
                 drawn.text = text;
                 drawn.natural = natural;
                 drawn.ink = ink;
                 return;
             }
-        if (list.size() < kMaxDrawnTexts)
+        }
+        if (list.size() < kMaxDrawnTexts) {
             list.push_back({text, box, format, natural, ink});
+        }
     }
 };
 
@@ -109,8 +112,9 @@ void AppendDrawnTexts(ControlProperties& properties, const MControl& control) {
     {
         std::lock_guard guard(g_drawnLock);
         const auto found = g_drawn.find(&control);
-        if (found == g_drawn.end())
+        if (found == g_drawn.end()) {
             return;
+        }
         for (const DrawnText& drawn : found->second) {
             ControlProperties entry;
             entry.SetText("text", drawn.text);
@@ -150,8 +154,9 @@ void AppendControl(std::string& out, MControl& control, POINT offset, bool paren
     bool first = true;
     auto appendList = [&](const std::vector<MControl*>& list, bool areas) {
         for (MControl* child : list) {
-            if (!first)
+            if (!first) {
                 out += ", ";
+            }
             first = false;
             const bool fixed = areas || child->GetControlID() == 1 || child->GetControlID() == 2;
             AppendControl(out, *child, fixed ? offset : contentOffset, visible, areas);
@@ -165,11 +170,12 @@ void AppendControl(std::string& out, MControl& control, POINT offset, bool paren
 } // namespace
 
 void ControlProperties::SetRaw(std::string_view key, std::string json) {
-    for (auto& [name, value] : m_entries)
+    for (auto& [name, value] : m_entries) {
         if (name == key) {
             value = std::move(json);
             return;
         }
+    }
     m_entries.emplace_back(std::string(key), std::move(json));
 }
 
@@ -191,15 +197,17 @@ void ControlProperties::SetRect(std::string_view key, const RECT& rect) {
 
 void ControlProperties::SetTexts(std::string_view key, const std::vector<std::u16string>& values) {
     std::string json = "[";
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i) {
         json += (i ? ", " : "") + JsonString(values[i]);
+    }
     SetRaw(key, json + "]");
 }
 
 void ControlProperties::SetInts(std::string_view key, const std::vector<int64_t>& values) {
     std::string json = "[";
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i) {
         json += (i ? ", " : "") + std::to_string(values[i]);
+    }
     SetRaw(key, json + "]");
 }
 
@@ -214,24 +222,28 @@ void ControlProperties::SetObjects(std::string_view key, const std::vector<Contr
 }
 
 const std::string* ControlProperties::Find(std::string_view key) const {
-    for (const auto& [name, value] : m_entries)
-        if (name == key)
+    for (const auto& [name, value] : m_entries) {
+        if (name == key) {
             return &value;
+        }
+    }
     return nullptr;
 }
 
 void ControlProperties::AppendJson(std::string& out) const {
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (i)
+        if (i) {
             out += ", ";
+        }
         out += "\"" + m_entries[i].first + "\": " + m_entries[i].second;
     }
 }
 
 ControlInspector::DrawScope::DrawScope(const MControl& control) {
     const char* folder = std::getenv("TESSEL_INSPECT_DIR");
-    if (!folder || !*folder)
+    if (!folder || !*folder) {
         return;
+    }
     m_active = true;
     m_previousControl = t_recorder.control;
     m_previousFresh = t_recorder.fresh;
@@ -241,8 +253,9 @@ ControlInspector::DrawScope::DrawScope(const MControl& control) {
 }
 
 ControlInspector::DrawScope::~DrawScope() {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     t_recorder.control = m_previousControl;
     t_recorder.fresh = m_previousFresh;
     SetTextDrawObserver(m_previousObserver);
@@ -250,8 +263,9 @@ ControlInspector::DrawScope::~DrawScope() {
 
 void ControlInspector::ForgetControl(const MControl* control) {
     std::lock_guard guard(g_drawnLock);
-    if (!g_drawn.empty())
+    if (!g_drawn.empty()) {
         g_drawn.erase(control);
+    }
 }
 
 std::filesystem::path ControlInspector::Folder() {
@@ -300,8 +314,9 @@ std::string ControlInspector::WindowJson(PaintManager& manager) {
 
 void ControlInspector::AfterPaint(PaintManager& manager) {
     const auto folder = Folder();
-    if (folder.empty())
+    if (folder.empty()) {
         return;
+    }
     const uint32_t now = GetTickCount();
     const uint32_t since = now - m_lastWrite;
     if (!m_written || since >= kMinIntervalMs) {
@@ -309,20 +324,23 @@ void ControlInspector::AfterPaint(PaintManager& manager) {
         return;
     }
     if (!m_timerArmed &&
-        SetTimer(manager.GetPaintWnd(), PaintManager::kInspectorTimer, kMinIntervalMs - since, nullptr))
+        SetTimer(manager.GetPaintWnd(), PaintManager::kInspectorTimer, kMinIntervalMs - since, nullptr)) {
         m_timerArmed = true;
+    }
 }
 
 void ControlInspector::OnTimer(PaintManager& manager) {
     KillTimer(manager.GetPaintWnd(), PaintManager::kInspectorTimer);
     m_timerArmed = false;
-    if (const auto folder = Folder(); !folder.empty())
+    if (const auto folder = Folder(); !folder.empty()) {
         Write(manager, folder);
+    }
 }
 
 void ControlInspector::Forget(PaintManager& manager) {
-    if (m_timerArmed)
+    if (m_timerArmed) {
         KillTimer(manager.GetPaintWnd(), PaintManager::kInspectorTimer);
+    }
     m_timerArmed = false;
     if (!m_file.empty()) {
         std::error_code ignored;
@@ -334,8 +352,9 @@ void ControlInspector::Forget(PaintManager& manager) {
 
 void ControlInspector::Warn(const std::filesystem::path& file) {
     // Once per window: a folder that cannot be written would otherwise fill the log.
-    if (!m_warned)
+    if (!m_warned) {
         base::LogWarning("toolkit", "cannot write the control inspector file " + file.string());
+    }
     m_warned = true;
 }
 

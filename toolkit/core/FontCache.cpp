@@ -23,20 +23,24 @@ bool IsLibraryFace(int resourceId) {
 } // namespace
 
 bool FontCache::FamilyExists(const std::u16string& face) {
-    if (face.empty())
+    if (face.empty()) {
         return false;
+    }
     const std::u16string resolved = FontRegistry::ResolveFamily(face);
-    if (resolved.empty())
+    if (resolved.empty()) {
         return false;
-    if (SameName(resolved, face))
+    }
+    if (SameName(resolved, face)) {
         return true;
+    }
     // A name that matches nothing resolves to the default face; anything else is an alias.
     return resolved != FontRegistry::ResolveFamily(u"tessel-no-such-family");
 }
 
 bool FontCache::AddGDITempFont(int resourceId) {
-    if (!IsLibraryFace(resourceId))
+    if (!IsLibraryFace(resourceId)) {
         return false;
+    }
     // Both faces come from the toolkit's fonts folder, registered once for the process.
     return FontRegistry::RegisterToolkitFonts();
 }
@@ -45,23 +49,27 @@ const FontFamily* FontCache::FindTempFont(const std::u16string& /*face*/) {
     const std::u16string name = Manager::GetFontName();
     {
         std::lock_guard guard(m_lock);
-        if (auto found = m_families.find(name); found != m_families.end())
+        if (auto found = m_families.find(name); found != m_families.end()) {
             return found->second.get();
+        }
     }
-    if (!FamilyExists(name))
+    if (!FamilyExists(name)) {
         return nullptr;
+    }
     return Store(name);
 }
 
 const FontFamily* FontCache::AddTempFont(const std::u16string& face, const std::filesystem::path& fileName) {
-    if (face.empty() || !FontRegistry::AddFontFile(fileName))
+    if (face.empty() || !FontRegistry::AddFontFile(fileName)) {
         return nullptr;
+    }
     return Store(face);
 }
 
 const FontFamily* FontCache::AddTempFont(const std::u16string& face, int resourceId) {
-    if (face.empty() || !AddGDITempFont(resourceId))
+    if (face.empty() || !AddGDITempFont(resourceId)) {
         return nullptr;
+    }
     return Store(face);
 }
 
@@ -69,8 +77,9 @@ const FontFamily* FontCache::Store(const std::u16string& face) {
     auto family = std::make_unique<FontFamily>(face, FontRegistry::ResolveFamily(face));
     std::lock_guard guard(m_lock);
     auto& slot = m_families[face];
-    if (!slot)
+    if (!slot) {
         slot = std::move(family);
+    }
     return slot.get();
 }
 

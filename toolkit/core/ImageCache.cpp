@@ -26,10 +26,12 @@ std::unique_ptr<ImgResInfo> MakeEntry(std::unique_ptr<Image> image, int frames) 
 void AttachTwin(Image& image, const std::filesystem::path& file) {
     const auto twinFile = ImageCache::HiDpiPath(file);
     std::error_code error;
-    if (!std::filesystem::exists(twinFile, error))
+    if (!std::filesystem::exists(twinFile, error)) {
         return;
-    if (!image.AttachHiDpi(MRender::LoadImageFromFile(twinFile)))
+    }
+    if (!image.AttachHiDpi(MRender::LoadImageFromFile(twinFile))) {
         base::LogWarning("toolkit", "ignored " + twinFile.string() + ": not twice the size of its image");
+    }
 }
 
 } // namespace
@@ -48,23 +50,27 @@ std::optional<std::filesystem::path> ImageCache::NormalizeImageName(const std::u
         // Empty parts come from leading or repeated separators and name nothing.
         if (end > begin) {
             const std::string part = base::ToUtf8(name.substr(begin, end - begin));
-            if (part == "..")
+            if (part == "..") {
                 return std::nullopt;
-            if (part != ".")
+            }
+            if (part != ".") {
                 relative /= part;
+            }
         }
         begin = end + 1;
     }
-    if (relative.empty())
+    if (relative.empty()) {
         return std::nullopt;
+    }
     return relative;
 }
 
 std::optional<std::filesystem::path> ImageCache::ResolveImagePath(const std::filesystem::path& folder,
                                                                   const std::u16string& name) {
     const auto relative = NormalizeImageName(name);
-    if (!relative)
+    if (!relative) {
         return std::nullopt;
+    }
     return folder / *relative;
 }
 
@@ -76,8 +82,9 @@ std::filesystem::path ImageCache::HiDpiPath(const std::filesystem::path& file) {
 
 std::unique_ptr<Image> ImageCache::LoadSkinImage(const std::filesystem::path& file, int scale) {
     auto image = MRender::LoadImageFromFile(file);
-    if (image && scale >= 2)
+    if (image && scale >= 2) {
         AttachTwin(*image, file);
+    }
     return image;
 }
 
@@ -85,12 +92,15 @@ void ImageCache::SetScale(int scale) {
     std::lock_guard guard(m_lock);
     const bool rising = m_scale < 2 && scale >= 2;
     m_scale = scale;
-    if (!rising)
+    if (!rising) {
         return;
+    }
     // Controls hold on to the cached surfaces, so the twins are attached to them in place.
-    for (auto& [relative, entry] : m_files)
-        if (!entry->image->HasHiDpi())
+    for (auto& [relative, entry] : m_files) {
+        if (!entry->image->HasHiDpi()) {
             AttachTwin(*entry->image, m_folder / relative);
+        }
+    }
 }
 
 const ImgResInfo* ImageCache::AddImgResInfo(const std::u16string& fileName, int frames) {
@@ -101,12 +111,14 @@ const ImgResInfo* ImageCache::AddImgResInfo(const std::u16string& fileName, int 
                          "refused image name outside the images folder: " + base::ToUtf8(fileName));
         return nullptr;
     }
-    if (auto found = m_files.find(*relative); found != m_files.end())
+    if (auto found = m_files.find(*relative); found != m_files.end()) {
         return found->second.get();
+    }
     // The drawing layer logs why a file could not be decoded.
     auto image = LoadSkinImage(m_folder / *relative, m_scale);
-    if (!image)
+    if (!image) {
         return nullptr;
+    }
     auto entry = MakeEntry(std::move(image), frames);
     entry->fileName = fileName;
     return m_files.emplace(*relative, std::move(entry)).first->second.get();
@@ -115,16 +127,18 @@ const ImgResInfo* ImageCache::AddImgResInfo(const std::u16string& fileName, int 
 const ImgResInfo* ImageCache::AddImgResInfo(int resourceId, const std::u16string& resourceType, int frames,
                                             bool fromProgram) {
     std::lock_guard guard(m_lock);
-    if (fromProgram)
+    if (fromProgram) {
         return AddResource(m_programResources, resourceId, resourceType, frames, ResourceModule::Program);
+    }
     return AddResource(m_libraryResources, resourceId, resourceType, frames, ResourceModule::Library);
 }
 
 const ImgResInfo* ImageCache::AddResource(Entries& entries, int resourceId,
                                           const std::u16string& resourceType, int frames,
                                           ResourceModule module) {
-    if (auto found = entries.find(resourceId); found != entries.end())
+    if (auto found = entries.find(resourceId); found != entries.end()) {
         return found->second.get();
+    }
     auto image = MRender::LoadImageFromIDResource(resourceId, resourceType, module);
     if (!image) {
         base::LogWarning("toolkit", "cannot load image resource " + std::to_string(resourceId));

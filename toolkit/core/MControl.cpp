@@ -17,16 +17,19 @@ MControl::MControl(MObject* parent, UINT id, const CRect& rect, BOOL visible, BO
 
 MControl::~MControl() {
     // The control is going now, and its children with it.
-    for (MControl* child : TakeAllControls())
+    for (MControl* child : TakeAllControls()) {
         delete child; // owned by this control
-    if (m_manager)
+    }
+    if (m_manager) {
         m_manager->ForgetControl(this);
+    }
     ControlInspector::ForgetControl(this);
 }
 
 LRESULT MControl::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* control) {
-    if (m_parent)
+    if (m_parent) {
         return m_parent->OnControlUpdate(rect, redraw, control);
+    }
     return m_manager ? m_manager->OnControlUpdate(rect, redraw, control) : 0;
 }
 
@@ -38,8 +41,9 @@ BOOL MControl::PtInRect(CPoint point) const {
 
 BOOL MControl::DrawSubControls(Graphics& g, const CRect& clip) {
     std::lock_guard guard(m_lockB);
-    for (size_t i = 0; i < m_children.size(); ++i)
+    for (size_t i = 0; i < m_children.size(); ++i) {
         m_children[i]->Draw(g, clip);
+    }
     return 1;
 }
 
@@ -49,29 +53,37 @@ BOOL MControl::IsDraw(CPoint) {
 
 void MControl::SetUpdate(BOOL valid, COLORREF background) {
     m_cacheValid = valid;
-    if (valid)
+    if (valid) {
         return;
+    }
     // Children cache pictures that hold this control's pixels beneath them.
     {
         std::lock_guard guard(m_lockA);
-        for (MControl* area : m_areas)
-            if (!IntersectRects(area->m_rect, m_rect).IsEmpty())
+        for (MControl* area : m_areas) {
+            if (!IntersectRects(area->m_rect, m_rect).IsEmpty()) {
                 area->SetUpdate(0, background);
+            }
+        }
     }
     std::lock_guard guard(m_lockB);
-    for (MControl* child : m_children)
-        if (!IntersectRects(child->m_rect, m_rect).IsEmpty())
+    for (MControl* child : m_children) {
+        if (!IntersectRects(child->m_rect, m_rect).IsEmpty()) {
             child->SetUpdate(0, background);
+        }
+    }
 }
 
 void MControl::SetControlFocus(BOOL on) {
     m_focused = on;
-    if (on)
+    if (on) {
         return;
+    }
     std::lock_guard guard(m_lockB);
-    for (MControl* child : m_children)
-        if (child->m_focused)
+    for (MControl* child : m_children) {
+        if (child->m_focused) {
             child->SetControlFocus(0);
+        }
+    }
 }
 
 void MControl::InitUI(const CRect&) {}
@@ -119,8 +131,9 @@ BOOL MControl::OnControlMouseMove(UINT, CPoint) {
 }
 
 BOOL MControl::OnControlSetCursor(UINT, CPoint point) {
-    if (m_cursor && m_rect.Contains(point))
+    if (m_cursor && m_rect.Contains(point)) {
         ::tessel::SetCursor(m_cursor);
+    }
     return 1;
 }
 
@@ -153,12 +166,14 @@ BOOL MControl::OnControlKeyDown(UINT vk, UINT, UINT modifiers) {
 void MControl::OnPositionChange() {}
 
 void MControl::InvalidateRect(const RECT*, BOOL erase) {
-    if (!m_manager || !IsWindow(m_manager->GetPaintWnd()))
+    if (!m_manager || !IsWindow(m_manager->GetPaintWnd())) {
         return;
-    if (m_manager->IsLayered())
+    }
+    if (m_manager->IsLayered()) {
         m_manager->Invalidate();
-    else
+    } else {
         m_manager->InvalidateRect(m_rect, erase);
+    }
 }
 
 void MControl::InspectControl(ControlProperties& properties) const {
@@ -174,8 +189,9 @@ void MControl::InspectControl(ControlProperties& properties) const {
 void MControl::SetRect(const CRect& rect) {
     const CRect old = m_rect;
     SetControlRect(rect);
-    if (m_visible)
+    if (m_visible) {
         UpdateControl(UnionRects(old, m_rect), 1, 0);
+    }
 }
 
 void MControl::SetRect(int x, int y, int width, int height) {
@@ -188,30 +204,34 @@ void MControl::SetManager(PaintManager* manager) {
 }
 
 MControl* MControl::AddControl(std::unique_ptr<MControl> child) {
-    if (!child)
+    if (!child) {
         return nullptr;
+    }
     MControl* raw = child.release(); // owned by m_children from here, deleted by RemoveControl
     raw->SetParent(this);
     {
         std::lock_guard guard(m_lockB);
         m_children.push_back(raw);
     }
-    if (m_manager && !raw->m_manager)
+    if (m_manager && !raw->m_manager) {
         raw->SetManager(m_manager);
+    }
     return raw;
 }
 
 MControl* MControl::AddArea(std::unique_ptr<MControl> area) {
-    if (!area)
+    if (!area) {
         return nullptr;
+    }
     MControl* raw = area.release(); // owned by m_areas, deleted by RemoveAllControl
     raw->SetParent(this);
     {
         std::lock_guard guard(m_lockA);
         m_areas.push_back(raw);
     }
-    if (m_manager && !raw->m_manager)
+    if (m_manager && !raw->m_manager) {
         raw->SetManager(m_manager);
+    }
     return raw;
 }
 
@@ -220,37 +240,46 @@ void MControl::SetVisible(BOOL on) {
 }
 
 void MControl::SetVisible(BOOL on, BOOL repaint) {
-    if (!m_visible == !on)
+    if (!m_visible == !on) {
         return;
+    }
     SetControlVisible(on);
-    if (!on)
+    if (!on) {
         ReleaseDrawingCaches();
-    if (repaint)
+    }
+    if (repaint) {
         UpdateControl(1, 1);
+    }
 }
 
 BOOL MControl::IsParentVisible() const {
-    if (!m_parent)
+    if (!m_parent) {
         return 0;
+    }
     for (const MObject* object = m_parent; object;) {
-        if (object->IsClass(u"MDialog"))
+        if (object->IsClass(u"MDialog")) {
             return 1;
+        }
         const auto* control = dynamic_cast<const MControl*>(object);
-        if (!control)
+        if (!control) {
             return 1; // another kind of window owns the chain
-        if (!control->m_visible)
+        }
+        if (!control->m_visible) {
             return 0;
+        }
         object = control->m_parent;
     }
     return 1;
 }
 
 void MControl::SetEnabled(BOOL on) {
-    if (!m_enabled == !on)
+    if (!m_enabled == !on) {
         return;
+    }
     SetControlEnabled(on);
-    if (m_visible)
+    if (m_visible) {
         UpdateControl(1, 0);
+    }
 }
 
 BOOL MControl::IsFocusControl() const {
@@ -258,26 +287,31 @@ BOOL MControl::IsFocusControl() const {
 }
 
 void MControl::SetTooltip(const std::u16string& text, const CRect& rect) {
-    if (!m_manager)
+    if (!m_manager) {
         return;
+    }
     m_manager->SetTooltip(text, rect);
     m_manager->SetTooltipCtrlID(m_id);
 }
 
 void MControl::ClearTooltip() {
-    if (m_manager)
+    if (m_manager) {
         m_manager->ClearTooltip();
+    }
 }
 
 int MControl::SetCursorEx(const char16_t* name) {
     static constexpr std::pair<std::u16string_view, int> kCursors[] = {
         {u"arrow", IDC_ARROW},   {u"wait", IDC_WAIT}, {u"cross", IDC_CROSS}, {u"sizewe", IDC_SIZEWE},
         {u"sizens", IDC_SIZENS}, {u"hand", IDC_HAND}, {u"help", IDC_HELP}};
-    if (!name)
+    if (!name) {
         return 0;
-    for (const auto& [cursorName, id] : kCursors)
-        if (cursorName == name)
+    }
+    for (const auto& [cursorName, id] : kCursors) {
+        if (cursorName == name) {
             m_cursor = id;
+        }
+    }
     return 0;
 }
 
@@ -286,17 +320,20 @@ void MControl::UpdateControl(BOOL redraw, BOOL force) {
 }
 
 void MControl::UpdateControl(const CRect& rect, BOOL redraw, BOOL force) {
-    if (!m_visible && !force)
+    if (!m_visible && !force) {
         return;
-    if (m_parent)
+    }
+    if (m_parent) {
         m_parent->OnControlUpdate(rect, redraw, this);
-    else if (m_manager)
+    } else if (m_manager) {
         m_manager->OnControlUpdate(rect, redraw, this);
+    }
 }
 
 void MControl::UpdateAControl(BOOL stopAnimating, BOOL force) {
-    if (!m_visible && !force)
+    if (!m_visible && !force) {
         return;
+    }
     m_animating = !stopAnimating;
     UpdateControl(m_rect, 0, force);
 }
@@ -308,32 +345,39 @@ LRESULT MControl::SendMessageW(UINT code, WPARAM wParam, LPARAM lParam) {
 MControl* MControl::GetControl(UINT id) const {
     // Unguarded on purpose: a lookup by id may come from inside any traversal.
     for (MControl* child : m_children) {
-        if (child->m_id == id)
+        if (child->m_id == id) {
             return child;
-        if (MControl* found = child->GetControl(id))
+        }
+        if (MControl* found = child->GetControl(id)) {
             return found;
+        }
     }
     for (MControl* area : m_areas) {
-        if (area->m_id == id)
+        if (area->m_id == id) {
             return area;
-        if (MControl* found = area->GetControl(id))
+        }
+        if (MControl* found = area->GetControl(id)) {
             return found;
+        }
     }
     return nullptr;
 }
 
 void MControl::ForgetChild(MControl* child) {
-    if (m_hotChild == child)
+    if (m_hotChild == child) {
         m_hotChild = nullptr;
+    }
 }
 
 BOOL MControl::RemoveControl(MControl* child) {
     std::lock_guard guard(m_lockB);
     const auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
+    if (it == m_children.end()) {
         return 0;
-    if (m_manager && m_manager->GetFocusControl() == child)
+    }
+    if (m_manager && m_manager->GetFocusControl() == child) {
         m_manager->SetFocusControl(nullptr);
+    }
     m_children.erase(it);
     ForgetChild(child);
     Dispose(child); // owned by this control until now
@@ -356,22 +400,25 @@ std::vector<MControl*> MControl::TakeAllControls() {
 }
 
 void MControl::RemoveAllControl() {
-    for (MControl* control : TakeAllControls())
+    for (MControl* control : TakeAllControls()) {
         Dispose(control); // owned by this control until now
+    }
 }
 
 void MControl::Dispose(MControl* control) {
     // The manager defers the deletion while a message is being handled: the control's own
     // handlers may be what removed it.
-    if (m_manager)
+    if (m_manager) {
         m_manager->DisposeControl(control);
-    else
+    } else {
         delete control;
+    }
 }
 
 void MControl::AddMTimer() {
-    if (m_manager)
+    if (m_manager) {
         m_manager->AddMTimer(this);
+    }
 }
 
 BOOL MControl::OnTimer() {
@@ -380,24 +427,29 @@ BOOL MControl::OnTimer() {
     std::lock_guard guard(m_lockB);
     for (size_t i = 0; i < m_children.size(); ++i) {
         MControl* child = m_children[i];
-        if (child->m_runTimer && child->m_visible && child->OnTimer())
+        if (child->m_runTimer && child->m_visible && child->OnTimer()) {
             childResult = 1;
+        }
     }
     return childResult ? 1 : result;
 }
 
 void MControl::Draw(Graphics& g, const CRect& clip) {
-    if (!m_visible)
+    if (!m_visible) {
         return;
+    }
     const CRect area = IntersectRects(m_rect, clip);
-    if (area.IsEmpty())
+    if (area.IsEmpty()) {
         return;
+    }
     Graphics::StateSaver saver(g);
     {
         std::lock_guard guard(m_lockA);
-        for (size_t i = 0; i < m_areas.size(); ++i)
-            if (!IntersectRects(m_areas[i]->m_rect, m_rect).IsEmpty())
+        for (size_t i = 0; i < m_areas.size(); ++i) {
+            if (!IntersectRects(m_areas[i]->m_rect, m_rect).IsEmpty()) {
                 m_areas[i]->Draw(g, clip);
+            }
+        }
     }
     // Only what meets both the control and the dirty rectangle is painted.
     g.ClipRect(ToIntRect(area));
@@ -420,11 +472,13 @@ int CacheScale(const Graphics& g) {
 
 Surface* MControl::UpdateMemDC(Graphics& g, int width, int height) {
     m_cacheValid = 1;
-    if (width < 1 || height < 1)
+    if (width < 1 || height < 1) {
         return nullptr;
+    }
     const int scale = CacheScale(g);
-    if (!m_cache || m_cache->Width() != width || m_cache->Height() != height || m_cache->Scale() != scale)
+    if (!m_cache || m_cache->Width() != width || m_cache->Height() != height || m_cache->Scale() != scale) {
         m_cache = Surface::Create(width, height, scale);
+    }
     return m_cache.get();
 }
 
@@ -434,12 +488,14 @@ void MControl::ReleaseDrawingCaches() {
     m_cacheValid = 0;
     {
         std::lock_guard guard(m_lockA);
-        for (MControl* area : m_areas)
+        for (MControl* area : m_areas) {
             area->ReleaseDrawingCaches();
+        }
     }
     std::lock_guard guard(m_lockB);
-    for (MControl* child : m_children)
+    for (MControl* child : m_children) {
         child->ReleaseDrawingCaches();
+    }
 }
 
 Surface* MControl::UpdateAnimateDC(Graphics& g, int width, int height) {

@@ -21,8 +21,9 @@ void MControlFont::SetTextColor(Argb color) {
 }
 
 BOOL MControlFont::TakeStrip(const ImgResInfo* info, int frames) {
-    if (!info)
+    if (!info) {
         return 0; // the previous image stays
+    }
     m_image = &info->Picture();
     m_frames = frames < 1 ? 1 : frames;
     m_frameWidth = info->Picture().Width() / m_frames;
@@ -32,27 +33,32 @@ BOOL MControlFont::TakeStrip(const ImgResInfo* info, int frames) {
 }
 
 BOOL MControlFont::SetImage(int resourceId, const std::u16string& resourceType, int frames) {
-    if (!m_manager)
+    if (!m_manager) {
         return 0;
+    }
     return TakeStrip(m_manager->GetImageCache().AddImgResInfo(resourceId, resourceType, frames, true),
                      frames);
 }
 
 BOOL MControlFont::SetImage(const std::u16string& fileName, int frames) {
-    if (!m_manager)
+    if (!m_manager) {
         return 0;
-    if (!TakeStrip(m_manager->GetImageCache().AddImgResInfo(fileName, frames), frames))
+    }
+    if (!TakeStrip(m_manager->GetImageCache().AddImgResInfo(fileName, frames), frames)) {
         return 0;
+    }
     m_imagePath = fileName;
     return 1;
 }
 
 BOOL MControlFont::SetStateImage(int state, const std::u16string& fileName) {
-    if (!m_manager)
+    if (!m_manager) {
         return 0;
+    }
     const ImgResInfo* info = m_manager->GetImageCache().AddImgResInfo(fileName, 1);
-    if (!info)
+    if (!info) {
         return 0;
+    }
     m_stateImages[state] = {&info->Picture(), info->Picture().Width(), info->height};
     UpdateControl(1, 0);
     return 1;
@@ -86,8 +92,9 @@ void MControlFont::SetVAlignment(UINT vertical) {
 }
 
 void MControlFont::SetAlignment(UINT horizontal, UINT vertical) {
-    if (horizontal == m_hAlign && vertical == m_vAlign)
+    if (horizontal == m_hAlign && vertical == m_vAlign) {
         return;
+    }
     m_hAlign = horizontal;
     m_vAlign = vertical;
     UpdateControl(1, 0);
@@ -105,10 +112,11 @@ const FontFamily* MControlFont::GetFontFamily(const std::u16string& face) {
 }
 
 const Font& MControlFont::GetGDIFont() {
-    if (!m_gdiFont)
+    if (!m_gdiFont) {
         m_gdiFont.emplace(Manager::GetFontName(), m_fontSize,
                           (m_fontStyle & FontStyleBold) ? FontWeightBold : FontWeightNormal,
                           (m_fontStyle & FontStyleItalic) != 0, (m_fontStyle & FontStyleUnderline) != 0);
+    }
     return *m_gdiFont;
 }
 

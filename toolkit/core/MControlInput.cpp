@@ -12,32 +12,37 @@ CPoint MControl::PointFor(const MControl* child, CPoint original, CPoint transla
 }
 
 BOOL MControl::OnMouseMove(UINT flags, CPoint point) {
-    if (!m_visible || !m_responsive)
+    if (!m_visible || !m_responsive) {
         return 0;
+    }
     const CPoint original = point;
     OnMousePointChange(point);
 
     MControl* oldHot = m_hotChild;
     if (m_hotChild) {
         const CPoint childPoint = PointFor(m_hotChild, original, point);
-        if (m_hotChild->PtInRect(childPoint) && m_hotChild->OnCheckMouseResponse(flags, childPoint))
+        if (m_hotChild->PtInRect(childPoint) && m_hotChild->OnCheckMouseResponse(flags, childPoint)) {
             return m_hotChild->OnMouseMove(flags, childPoint) ? 1 : 0;
+        }
         // While the button is held after a press inside, the pressed child keeps the moves.
-        if (m_pressedInside)
+        if (m_pressedInside) {
             return m_hotChild->OnMouseMove(flags, childPoint);
+        }
     }
     m_hotChild = nullptr;
 
     // The control's own rectangle is in its parent's coordinates: it is tested with the point as
     // it arrived, before a scrolled content shifted it.
     const bool inside = m_rect.Contains(original) && OnCheckMouseResponse(flags, original);
-    if (inside && !m_tooltip.empty() && m_manager && m_manager->GetTooltipCtrlID() != m_id)
+    if (inside && !m_tooltip.empty() && m_manager && m_manager->GetTooltipCtrlID() != m_id) {
         SetTooltip(m_tooltip, m_rect);
+    }
 
     OnControlSetCursor(flags, point);
     BOOL result = OnControlMouseMove(flags, point);
-    if (m_pressedInside)
+    if (m_pressedInside) {
         return result;
+    }
 
     std::lock_guard guard(m_lockB);
     for (size_t i = 0; i < m_children.size(); ++i) {
@@ -64,8 +69,9 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint point) {
 }
 
 BOOL MControl::RouteButtonDown(Button button, UINT flags, CPoint point) {
-    if (!m_visible || !m_responsive)
+    if (!m_visible || !m_responsive) {
         return 0;
+    }
     const CPoint original = point;
     OnMousePointChange(point);
     m_pressedInside = m_rect.Contains(original);
@@ -76,8 +82,9 @@ BOOL MControl::RouteButtonDown(Button button, UINT flags, CPoint point) {
         for (MControl* child : m_children) {
             const CPoint childPoint = PointFor(child, original, point);
             if (child->PtInRect(childPoint) && child->m_enabled && child->m_responsive &&
-                child->OnCheckMouseResponse(flags, childPoint))
+                child->OnCheckMouseResponse(flags, childPoint)) {
                 m_hotChild = child;
+            }
         }
     }
     if (MControl* hot = m_hotChild) {
@@ -89,16 +96,18 @@ BOOL MControl::RouteButtonDown(Button button, UINT flags, CPoint point) {
     // takes the focus. The manager may already have made a top-level control its focus for the
     // press without telling it, so the control's own flag is set here too (Space on a check box
     // just clicked toggles it).
-    if (m_manager && m_manager->GetFocusControl() != this)
+    if (m_manager && m_manager->GetFocusControl() != this) {
         m_manager->SetFocusControl(this);
-    else if (m_manager && !m_focused)
+    } else if (m_manager && !m_focused) {
         SetControlFocus(1);
+    }
     return button == Button::Left ? OnControlLButtonDown(flags, point) : OnControlRButtonDown(flags, point);
 }
 
 BOOL MControl::RouteButtonUp(Button button, UINT flags, CPoint point) {
-    if (!m_visible || !m_responsive)
+    if (!m_visible || !m_responsive) {
         return 0;
+    }
     const CPoint original = point;
     OnMousePointChange(point);
     m_pressedInside = 0;
@@ -111,23 +120,26 @@ BOOL MControl::RouteButtonUp(Button button, UINT flags, CPoint point) {
 }
 
 BOOL MControl::RouteButtonDblClk(Button button, UINT flags, CPoint point) {
-    if (!m_visible || !m_responsive)
+    if (!m_visible || !m_responsive) {
         return 0;
+    }
     const CPoint original = point;
     OnMousePointChange(point);
     m_pressedInside = 0;
     const bool left = button == Button::Left;
     MControl* hot = m_hotChild;
     if (!hot) {
-        if (!m_dblClk)
+        if (!m_dblClk) {
             return left ? OnControlLButtonDown(flags, point) : OnControlRButtonDown(flags, point);
+        }
         return left ? OnControlLButtonDblClk(flags, point) : OnControlRButtonDblClk(flags, point);
     }
     const CPoint childPoint = PointFor(hot, original, point);
     const BOOL result =
         left ? hot->OnLButtonDblClk(flags, childPoint) : hot->OnRButtonDblClk(flags, childPoint);
-    if (result || m_hotChild != hot || hot->m_dblClk)
+    if (result || m_hotChild != hot || hot->m_dblClk) {
         return result;
+    }
     return left ? hot->OnLButtonDown(flags, childPoint) : hot->OnRButtonDown(flags, childPoint);
 }
 
@@ -151,8 +163,9 @@ BOOL MControl::OnRButtonDblClk(UINT flags, CPoint point) {
 }
 
 BOOL MControl::OnScroll(UINT kind, UINT direction, CPoint point) {
-    if (!m_visible || !m_responsive || !m_enabled)
+    if (!m_visible || !m_responsive || !m_enabled) {
         return 0;
+    }
     const CPoint original = point;
     OnMousePointChange(point);
     // The child under the pointer has the first say; one that does not use the wheel (the text
@@ -161,42 +174,54 @@ BOOL MControl::OnScroll(UINT kind, UINT direction, CPoint point) {
     if (hot) {
         const CPoint childPoint = PointFor(hot, original, point);
         if (hot->PtInRect(childPoint) && hot->OnCheckMouseResponse(0, childPoint) &&
-            hot->OnScroll(kind, direction, childPoint))
+            hot->OnScroll(kind, direction, childPoint)) {
             return 1;
+        }
     }
-    if (!m_rect.Contains(original))
+    if (!m_rect.Contains(original)) {
         return 0;
-    if (OnControlScroll(kind, direction, point))
+    }
+    if (OnControlScroll(kind, direction, point)) {
         return 1;
+    }
     std::lock_guard guard(m_lockB);
     for (size_t i = 0; i < m_children.size(); ++i) {
         MControl* child = m_children[i];
-        if (child == hot)
+        if (child == hot) {
             continue; // already asked
+        }
         const CPoint childPoint = PointFor(child, original, point);
-        if (child->PtInRect(childPoint) && child->OnScroll(kind, direction, childPoint))
+        if (child->PtInRect(childPoint) && child->OnScroll(kind, direction, childPoint)) {
             return 1;
+        }
     }
     return 0;
 }
 
 BOOL MControl::OnKeyDown(UINT vk, UINT repeat, UINT modifiers) {
-    if (!m_visible || !m_responsive)
+    if (!m_visible || !m_responsive) {
         return 0;
+    }
     {
         std::lock_guard guard(m_lockB);
-        for (MControl* child : m_children)
-            if (child->m_focused && child->m_visible)
+        for (MControl* child : m_children) {
+            if (child->m_focused && child->m_visible) {
                 return child->OnKeyDown(vk, repeat, modifiers);
+            }
+        }
     }
-    if (m_hotChild && m_hotChild->OnKeyDown(vk, repeat, modifiers))
+    if (m_hotChild && m_hotChild->OnKeyDown(vk, repeat, modifiers)) {
         return 1;
-    if (OnControlKeyDown(vk, repeat, modifiers))
+    }
+    if (OnControlKeyDown(vk, repeat, modifiers)) {
         return 1;
+    }
     std::lock_guard guard(m_lockB);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i]->OnKeyDown(vk, repeat, modifiers))
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i]->OnKeyDown(vk, repeat, modifiers)) {
             return 1;
+        }
+    }
     return 0;
 }
 

@@ -41,8 +41,9 @@ LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         // A dialog answering 0 stays open.
-        if (!OnClose())
+        if (!OnClose()) {
             return 0;
+        }
         break;
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
@@ -96,8 +97,9 @@ LRESULT MDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    if (const LRESULT handled = m_pm.OnWindowMessage(message, wParam, lParam))
+    if (const LRESULT handled = m_pm.OnWindowMessage(message, wParam, lParam)) {
         return handled;
+    }
     return CallPrevious(message, wParam, lParam);
 }
 
@@ -113,8 +115,9 @@ BOOL MDialog::OnInitDialog() {
 }
 
 void MDialog::OnDestroyMessage(HWND hwnd) {
-    if (hwnd == m_pm.GetPaintWnd())
+    if (hwnd == m_pm.GetPaintWnd()) {
         m_pm.OnDestroyMessage(hwnd);
+    }
     PostNcDestroy();
 }
 
@@ -127,8 +130,9 @@ LRESULT MDialog::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* contr
 }
 
 POINT MDialog::GetAirBladderPoint(MControl* control, int type) {
-    if (!control)
+    if (!control) {
         return {0, 0};
+    }
     const CRect& r = control->GetRect();
     POINT point{type == 0 ? r.left : type == 1 ? r.left + r.Width() / 2 : r.right, r.bottom};
     ClientToScreen(&point);
@@ -161,11 +165,13 @@ LRESULT MDialog::OnCreate(const CREATESTRUCTW*) {
 }
 
 LRESULT MDialog::OnSize(UINT, int, int) {
-    if (!IsIconic())
+    if (!IsIconic()) {
         SetupBackTranslucent();
+    }
     GetClientRect(&m_clientRect);
-    if (m_clientRect.Width() > 1 && m_clientRect.Height() > 1)
+    if (m_clientRect.Width() > 1 && m_clientRect.Height() > 1) {
         UISize(m_clientRect);
+    }
     InvalidateRect(m_clientRect, 0);
     return 0;
 }

@@ -159,8 +159,9 @@ public:
     }
     /// Shows or hides the shadow.
     void SetShadowShow(BOOL show) {
-        if (MShadow* shadow = m_pm.GetShadow())
+        if (MShadow* shadow = m_pm.GetShadow()) {
             show ? shadow->ShowShadow() : shadow->DisableShadow();
+        }
     }
 
     /// Applies the alpha (when not 255) or else the colour key (when not 0xFFFFFF).

@@ -29,15 +29,18 @@ int MImageList::AddImage(const std::filesystem::path& path, int id, int frames) 
 }
 
 int MImageList::InsertImage(int index, const std::filesystem::path& path, int id, int frames) {
-    if (path.empty())
+    if (path.empty()) {
         return -1;
+    }
     // Decode outside the lock: a slow file must not hold up drawing on another thread.
     auto entry = MakeEntry(path, id, frames);
     std::lock_guard guard(m_lock);
-    if (index == -1)
+    if (index == -1) {
         index = int(m_images.size());
-    if (index < 0 || index > int(m_images.size()))
+    }
+    if (index < 0 || index > int(m_images.size())) {
         return -1;
+    }
     m_images.insert(m_images.begin() + index, std::move(entry));
     return index;
 }
@@ -48,11 +51,13 @@ void MImageList::DrawItemIcon(Graphics& g, const IntRect& rect, int index) {
 
 void MImageList::DrawItemIcon(Graphics& g, const IntRect& rect, int index, int frame) {
     std::lock_guard guard(m_lock);
-    if (index < 0 || index >= int(m_images.size()))
+    if (index < 0 || index >= int(m_images.size())) {
         return;
+    }
     const auto& entry = *m_images[index];
-    if (!entry.image || entry.frameWidth <= 0)
+    if (!entry.image || entry.frameWidth <= 0) {
         return;
+    }
     // Frames are numbered from 0, so the last one is frames - 1.
     const int shown = std::clamp(frame, 0, entry.frames - 1);
     const int x = rect.x + (rect.width - entry.frameWidth) / 2;

@@ -22,10 +22,12 @@ inline RECT IntersectRects(const RECT& a, const RECT& b) {
 }
 /// The smallest rectangle holding both; an empty one is ignored.
 inline RECT UnionRects(const RECT& a, const RECT& b) {
-    if (a.IsEmpty())
+    if (a.IsEmpty()) {
         return b;
-    if (b.IsEmpty())
+    }
+    if (b.IsEmpty()) {
         return a;
+    }
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }

@@ -26,8 +26,9 @@ LRESULT MPopupWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         // A popup answering 0 stays open.
-        if (!OnClose())
+        if (!OnClose()) {
             return 0;
+        }
         break;
     case WM_NCACTIVATE:
         OnNcActivate(BOOL(wParam));
@@ -39,8 +40,9 @@ LRESULT MPopupWnd::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    if (const LRESULT handled = m_pm.OnWindowMessage(message, wParam, lParam))
+    if (const LRESULT handled = m_pm.OnWindowMessage(message, wParam, lParam)) {
         return handled;
+    }
     return CallPrevious(message, wParam, lParam);
 }
 
@@ -57,8 +59,9 @@ BOOL MPopupWnd::OnInitDialog() {
 }
 
 void MPopupWnd::OnDestroyMessage(HWND hwnd) {
-    if (hwnd == m_pm.GetPaintWnd())
+    if (hwnd == m_pm.GetPaintWnd()) {
         m_pm.OnDestroyMessage(hwnd);
+    }
     PostNcDestroy();
 }
 
@@ -88,25 +91,29 @@ void MPopupWnd::CloseWindow() {
 
 LRESULT MPopupWnd::OnCreate(const CREATESTRUCTW*) {
     ModifyStyle(WS_CAPTION | WS_THICKFRAME, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8);
-    if (m_hwnd)
+    if (m_hwnd) {
         SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    }
     return 0;
 }
 
 LRESULT MPopupWnd::OnSize(UINT, int, int) {
-    if (!IsIconic())
+    if (!IsIconic()) {
         SetupBackTranslucent();
+    }
     CRect client;
     GetClientRect(&client);
-    if (client.Width() > 1 && client.Height() > 1)
+    if (client.Width() > 1 && client.Height() > 1) {
         UISize(client);
+    }
     InvalidateRect(client, 0);
     return 0;
 }
 
 LRESULT MPopupWnd::OnNcActivate(BOOL active) {
-    if (!active)
+    if (!active) {
         PostMessageW(WM_CLOSE, 0, 0);
+    }
     return 0;
 }
 

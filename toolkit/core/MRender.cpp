@@ -14,8 +14,9 @@ namespace {
 // smaller than its borders) are skipped.
 void DrawPiece(Graphics& g, const Surface& image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                int sh) {
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
         return;
+    }
     g.DrawImage(image, {sx, sy, sw, sh}, RectF(dx, dy, dw, dh));
 }
 
@@ -30,8 +31,9 @@ int DrawTransition(Graphics& dst, const Surface& src, const IntRect& d, const In
     const int start = FadeAlpha(fromPercent), end = FadeAlpha(toPercent);
     const int count = vertical ? d.height : d.width;
     const int sourceCount = vertical ? s.height : s.width;
-    if (d.IsEmpty() || s.IsEmpty())
+    if (d.IsEmpty() || s.IsEmpty()) {
         return start;
+    }
     const double step = double(start - end) / count;
     const bool stretched = vertical ? d.width != s.width : d.height != s.height;
     const auto sampling = stretched ? Interpolation::Bilinear : Interpolation::NearestNeighbor;
@@ -40,12 +42,13 @@ int DrawTransition(Graphics& dst, const Surface& src, const IntRect& d, const In
         alpha = int(start - step * i);
         // Equal sizes take slice i; a stretched copy takes the source slice under slice i.
         const int from = int(int64_t(i) * sourceCount / count);
-        if (vertical)
+        if (vertical) {
             dst.DrawImage(src, {s.x, s.y + from, s.width, 1}, RectF(d.x, d.y + i, d.width, 1), uint8_t(alpha),
                           sampling);
-        else
+        } else {
             dst.DrawImage(src, {s.x + from, s.y, 1, s.height}, RectF(d.x + i, d.y, 1, d.height),
                           uint8_t(alpha), sampling);
+        }
     }
     return alpha;
 }
@@ -58,16 +61,18 @@ std::u16string WithoutTrailingSpaces(const std::u16string& text) {
 } // namespace
 
 std::unique_ptr<Image> MRender::LoadImageFromFile(const std::filesystem::path& path) {
-    if (path.empty())
+    if (path.empty()) {
         return nullptr;
+    }
     return Image::Load(path);
 }
 
 std::unique_ptr<Image> MRender::LoadImageFromIDResource(int id, const std::u16string& type,
                                                         ResourceModule module) {
     const ResourceBytes bytes = Manager::FindResource(id, type, module);
-    if (!bytes || bytes->empty())
+    if (!bytes || bytes->empty()) {
         return nullptr;
+    }
     return Image::LoadFromMemory(bytes->data(), bytes->size());
 }
 
@@ -77,8 +82,9 @@ std::unique_ptr<Image> MRender::LoadIconFromFile(const std::filesystem::path& pa
 
 std::unique_ptr<Surface> MRender::CreateARGB32Bitmap(int width, int height, uint32_t** bits) {
     auto surface = Surface::Create(width, height);
-    if (bits)
+    if (bits) {
         *bits = surface ? surface->Row(0) : nullptr;
+    }
     return surface;
 }
 
@@ -87,8 +93,9 @@ std::unique_ptr<Surface> MRender::CreateCompatibleBitmap(int width, int height) 
 }
 
 void MRender::BitBlt(Graphics& dst, int x, int y, int w, int h, const Surface& src, int srcX, int srcY) {
-    if (w > 0 && h > 0)
+    if (w > 0 && h > 0) {
         dst.CopyImage(src, {srcX, srcY, w, h}, x, y);
+    }
 }
 
 void MRender::DrawImageFrame(Graphics& g, const Surface& image, const IntRect& dst, int srcX, int srcY,
@@ -130,8 +137,9 @@ int MRender::DrawHorizontalTransition(Graphics& dst, const Surface& src, const I
 void MRender::DrawRightBottomTransition(Graphics& dst, const Surface& src, int x, int y, int size, int srcX,
                                         int srcY) {
     auto faded = Surface::Create(size, size);
-    if (!faded)
+    if (!faded) {
         return;
+    }
     for (int j = 0; j < size; ++j) {
         uint32_t* row = faded->Row(j);
         for (int i = 0; i < size; ++i) {
@@ -139,8 +147,9 @@ void MRender::DrawRightBottomTransition(Graphics& dst, const Surface& src, int x
             // Pixels are premultiplied, so fading scales every channel alike.
             const uint32_t p = src.PixelAt((srcX + i) * src.Scale(), (srcY + j) * src.Scale());
             uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8)
+            for (int shift = 0; shift < 32; shift += 8) {
                 out |= uint32_t(((p >> shift) & 0xFF) * keep + 0.5) << shift;
+            }
             row[i] = out;
         }
     }
@@ -150,8 +159,9 @@ void MRender::DrawRightBottomTransition(Graphics& dst, const Surface& src, int x
 
 void MRender::DrawTextW(Graphics& g, const IntRect& rect, const std::u16string& text, ColorRef color,
                         const Font& font, uint32_t format) {
-    if (!text.empty())
+    if (!text.empty()) {
         g.DrawText(text, rect, font, ColorRefToArgb(color, 0xFF), format);
+    }
 }
 
 IntSize MRender::GetTextBounds(const Font& font, uint32_t format, const std::u16string& text) {
@@ -173,14 +183,16 @@ IntSize MRender::GetTextBounds(const Font& font, const std::u16string& text) {
 IntPoint MRender::GetOriginPoint(int width, int height, int contentWidth, int contentHeight, int hAlign,
                                  int vAlign) {
     IntPoint origin;
-    if (hAlign == int(DT_CENTER))
+    if (hAlign == int(DT_CENTER)) {
         origin.x = (width - contentWidth) / 2;
-    else if (hAlign == int(DT_RIGHT))
+    } else if (hAlign == int(DT_RIGHT)) {
         origin.x = width - contentWidth;
-    if (vAlign == int(DT_VCENTER))
+    }
+    if (vAlign == int(DT_VCENTER)) {
         origin.y = (height - contentHeight) / 2;
-    else if (vAlign == int(DT_BOTTOM))
+    } else if (vAlign == int(DT_BOTTOM)) {
         origin.y = height - contentHeight;
+    }
     return origin;
 }
 
@@ -191,8 +203,9 @@ IntPoint MRender::GetOriginPoint(const IntRect& box, int contentWidth, int conte
 }
 
 void MRender::FillSolidRect(Graphics& g, const IntRect* rect, ColorRef color) {
-    if (rect)
+    if (rect) {
         g.FillSolidRect(*rect, color);
+    }
 }
 
 void MRender::FillSolidRect(Graphics& g, int x, int y, int w, int h, ColorRef color) {
@@ -200,14 +213,16 @@ void MRender::FillSolidRect(Graphics& g, int x, int y, int w, int h, ColorRef co
 }
 
 void MRender::DrawColor(Graphics& g, const IntRect& rect, Argb color) {
-    if (AlphaOf(color) != 0)
+    if (AlphaOf(color) != 0) {
         g.FillRect(rect, color);
+    }
 }
 
 void MRender::DrawGradient(Graphics& g, const IntRect& rect, Argb from, Argb to, bool vertical,
                            int /*steps*/) {
-    if (rect.IsEmpty())
+    if (rect.IsEmpty()) {
         return;
+    }
     const uint8_t alpha = uint8_t((AlphaOf(from) + AlphaOf(to)) / 2);
     const Argb a = (from & 0x00FFFFFF) | (Argb(alpha) << 24), b = (to & 0x00FFFFFF) | (Argb(alpha) << 24);
     const double x2 = vertical ? rect.x : rect.Right(), y2 = vertical ? rect.Bottom() : rect.y;
@@ -215,11 +230,13 @@ void MRender::DrawGradient(Graphics& g, const IntRect& rect, Argb from, Argb to,
 }
 
 CornerRadii MRender::RoundRectRadii(double w, double h, double roundness) {
-    if (!(roundness > 0) || !(w > 0) || !(h > 0))
+    if (!(roundness > 0) || !(w > 0) || !(h > 0)) {
         return {};
+    }
     double rx = w / roundness * 0.5, ry = h / roundness * 0.5;
-    if (std::abs(rx - ry) > 10)
+    if (std::abs(rx - ry) > 10) {
         rx = ry = std::min(rx, ry);
+    }
     // A roundness below 1 would ask for corners wider than the shape; they meet in the middle.
     return {std::min(rx, w / 2), std::min(ry, h / 2)};
 }
@@ -238,13 +255,16 @@ Path MRender::RoundRectPath(double x, double y, double w, double h, double round
 
 void MRender::DrawRoundRectange(Graphics& g, double x, double y, double w, double h, double roundness,
                                 Argb pen, float penWidth, bool fill, Argb fillColor) {
-    if (!(w > 0) || !(h > 0))
+    if (!(w > 0) || !(h > 0)) {
         return;
+    }
     const Path path = RoundRectPath(x, y, w, h, roundness);
-    if (fill)
+    if (fill) {
         g.FillPath(Brush::Solid(fillColor), path);
-    if (penWidth > 0)
+    }
+    if (penWidth > 0) {
         g.DrawPath(Pen{pen, penWidth}, path);
+    }
 }
 
 void MRender::CheckAlphaColor(uint32_t& color) {

@@ -30,8 +30,9 @@ MShadow::~MShadow() {
 }
 
 bool MShadow::Create(HWND owner) {
-    if (!owner || !IsWindow(owner) || m_hwnd || GetPropW(owner, kShadowProperty))
+    if (!owner || !IsWindow(owner) || m_hwnd || GetPropW(owner, kShadowProperty)) {
         return false;
+    }
     WNDCLASSW windowClass;
     windowClass.lpfnWndProc = ShadowProc;
     windowClass.lpszClassName = kClassName;
@@ -54,43 +55,49 @@ bool MShadow::Create(HWND owner) {
 }
 
 void MShadow::Unhook() {
-    if (!m_owner)
+    if (!m_owner) {
         return;
+    }
     if (IsWindow(m_owner)) {
         RemovePropW(m_owner, kShadowProperty);
-        if (GetWindowLongPtrW(m_owner, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MShadow::OwnerProc))
+        if (GetWindowLongPtrW(m_owner, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MShadow::OwnerProc)) {
             SetWindowLongPtrW(m_owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_ownerProc));
+        }
     }
     m_owner = nullptr;
 }
 
 BOOL MShadow::SetSize(int size) {
-    if (!InRange(size, -35, 35))
+    if (!InRange(size, -35, 35)) {
         return 0;
+    }
     m_size = size;
     Follow();
     return 1;
 }
 
 BOOL MShadow::SetSharpness(int sharpness) {
-    if (!InRange(sharpness, 0, 35))
+    if (!InRange(sharpness, 0, 35)) {
         return 0;
+    }
     m_sharpness = sharpness;
     Follow();
     return 1;
 }
 
 BOOL MShadow::SetDarkness(int darkness) {
-    if (!InRange(darkness, 0, 255))
+    if (!InRange(darkness, 0, 255)) {
         return 0;
+    }
     m_darkness = darkness;
     Follow();
     return 1;
 }
 
 BOOL MShadow::SetPosition(int x, int y) {
-    if (!InRange(x, -35, 35) || !InRange(y, -35, 35))
+    if (!InRange(x, -35, 35) || !InRange(y, -35, 35)) {
         return 0;
+    }
     m_x = x;
     m_y = y;
     Follow();
@@ -104,8 +111,9 @@ BOOL MShadow::SetColor(COLORREF color) {
 }
 
 BOOL MShadow::SetShadowImage(const Surface* image, int corner) {
-    if (corner < 0)
+    if (corner < 0) {
         return 0;
+    }
     m_image = image;
     m_imageCorner = corner;
     Follow();
@@ -124,15 +132,17 @@ void MShadow::DisableShadow() {
 
 RECT MShadow::ShadowRect() const {
     RECT owner{};
-    if (m_owner)
+    if (m_owner) {
         GetWindowRect(m_owner, &owner);
+    }
     return {owner.left - m_size + m_x, owner.top - m_size + m_y, owner.right + m_size + m_x,
             owner.bottom + m_size + m_y};
 }
 
 void MShadow::Follow() {
-    if (!m_hwnd || !IsWindow(m_hwnd))
+    if (!m_hwnd || !IsWindow(m_hwnd)) {
         return;
+    }
     const bool show = m_enabled && m_owner && IsWindowVisible(m_owner) && !IsIconic(m_owner);
     if (!show) {
         ShowWindow(m_hwnd, SW_HIDE);
@@ -156,8 +166,9 @@ void MShadow::Follow() {
 void MShadow::Paint() {
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
-    if (!surface)
+    if (!surface) {
         return;
+    }
     Graphics g(*surface);
     RECT client;
     GetClientRect(m_hwnd, &client);
@@ -190,29 +201,33 @@ LRESULT MShadow::ShadowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         shadow->Paint();
         return 0;
     }
-    if (message == WM_NCHITTEST)
+    if (message == WM_NCHITTEST) {
         return HTTRANSPARENT;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT MShadow::OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* shadow = static_cast<MShadow*>(GetPropW(hwnd, kShadowProperty));
-    if (!shadow)
+    if (!shadow) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     const WNDPROC previous = shadow->m_ownerProc;
     if (message == WM_NCDESTROY) {
         // The owner goes: so does the shadow window; the object stays until its owner deletes it.
         shadow->Unhook();
-        if (shadow->m_hwnd)
+        if (shadow->m_hwnd) {
             DestroyWindow(shadow->m_hwnd);
+        }
         shadow->m_hwnd = nullptr;
         return CallWindowProcW(previous, hwnd, message, wParam, lParam);
     }
     const LRESULT result = CallWindowProcW(previous, hwnd, message, wParam, lParam);
     // The handler may have deleted the shadow; look it up again.
     shadow = static_cast<MShadow*>(GetPropW(hwnd, kShadowProperty));
-    if (!shadow)
+    if (!shadow) {
         return result;
+    }
     switch (message) {
     case WM_WINDOWPOSCHANGED:
     case WM_MOVE:

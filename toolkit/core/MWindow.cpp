@@ -44,10 +44,12 @@ BOOL MWindow::OnInitDialog() {
 void MWindow::OnDestroyMessage(HWND) {}
 
 LRESULT MWindow::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return 0;
-    if (m_previousProc)
+    }
+    if (m_previousProc) {
         return CallWindowProcW(m_previousProc, m_hwnd, message, wParam, lParam);
+    }
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
@@ -61,8 +63,9 @@ BOOL MWindow::RegisterWindowClass() {
 
 BOOL MWindow::RegisterSuperClass() {
     WNDCLASSW windowClass;
-    if (!GetClassInfoW(GetSuperClassName(), &windowClass))
+    if (!GetClassInfoW(GetSuperClassName(), &windowClass)) {
         return 0;
+    }
     m_previousProc = windowClass.lpfnWndProc;
     windowClass.lpfnWndProc = ControlProc;
     windowClass.lpszClassName = GetWindowClassName();
@@ -71,12 +74,14 @@ BOOL MWindow::RegisterSuperClass() {
 
 HWND MWindow::Create(HWND parent, const char16_t* title, DWORD style, DWORD exStyle, const RECT& rect,
                      uintptr_t menu) {
-    if (m_hwnd && IsWindow(m_hwnd))
+    if (m_hwnd && IsWindow(m_hwnd)) {
         return m_hwnd;
+    }
     m_parentHwnd = parent;
     const BOOL registered = GetSuperClassName() ? RegisterSuperClass() : RegisterWindowClass();
-    if (!registered)
+    if (!registered) {
         return nullptr;
+    }
     const HWND hwnd = CreateWindowExW(exStyle, GetWindowClassName(), title, style, rect.left, rect.top,
                                       rect.Width(), rect.Height(), parent, menu, this);
     if (!hwnd) {
@@ -109,15 +114,17 @@ LRESULT MWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     } else {
         window = reinterpret_cast<MWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     }
-    if (!window)
+    if (!window) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     if (message == WM_CREATE && window->m_polygon) {
         RECT rect{};
         ::tessel::GetWindowRect(hwnd, &rect);
         window->m_cutCorners = rect.Width() == kPolygonWidth && rect.Height() == kPolygonHeight;
         // The cut corners are transparent pixels, which only a per-pixel-alpha window shows.
-        if (window->m_cutCorners && IsCompositionEnabled())
+        if (window->m_cutCorners && IsCompositionEnabled()) {
             SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        }
     }
     if (message == WM_NCDESTROY) {
         const LRESULT result = window->CallPrevious(message, wParam, lParam);
@@ -142,8 +149,9 @@ LRESULT MWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     } else {
         window = static_cast<MWindow*>(GetPropW(hwnd, kControlProperty));
     }
-    if (!window)
+    if (!window) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) {
         const LRESULT result = window->CallPrevious(message, wParam, lParam);
         RemovePropW(hwnd, kControlProperty);
@@ -157,12 +165,14 @@ LRESULT MWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 UINT MWindow::ShowModal(int showCommand) {
     const HWND hwnd = m_hwnd;
-    if (!hwnd || !IsWindow(hwnd))
+    if (!hwnd || !IsWindow(hwnd)) {
         return UINT(-1);
+    }
     const HWND owner = GetWindowOwner(hwnd);
     ::tessel::ShowWindow(hwnd, showCommand);
-    if (owner)
+    if (owner) {
         ::tessel::EnableWindow(owner, 0);
+    }
     UINT result = 0;
     bool quit = false;
     int quitCode = 0;
@@ -176,31 +186,35 @@ UINT MWindow::ShowModal(int showCommand) {
         const bool closing = msg.message == WM_CLOSE && msg.hwnd == hwnd;
         // The owner takes the activation back before the dialog disappears, so it is enabled
         // while the close is handled, and disabled again when the dialog refuses to close.
-        if (closing && owner)
+        if (closing && owner) {
             ::tessel::EnableWindow(owner, 1);
+        }
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
         if (closing) {
-            if (!IsWindow(hwnd))
+            if (!IsWindow(hwnd)) {
                 result = UINT(msg.wParam);
-            else if (owner)
+            } else if (owner) {
                 ::tessel::EnableWindow(owner, 0);
+            }
         }
     }
     if (owner && IsWindow(owner)) {
         ::tessel::EnableWindow(owner, 1);
         ::tessel::SetFocus(owner);
     }
-    if (quit)
+    if (quit) {
         PostQuitMessage(quitCode); // the outer loop ends too
+    }
     return result;
 }
 
 void MWindow::CutWindowShape(Graphics& g, int width, int height) const {
-    if (!m_cutCorners || !IsCompositionEnabled() || width <= 0 || height <= 0)
+    if (!m_cutCorners || !IsCompositionEnabled() || width <= 0 || height <= 0) {
         return;
+    }
     const double w = width;
     Path corners;
     corners.MoveTo(0, 0).LineTo(0, kCutHeight).LineTo(kCutWidth, 0).Close();
@@ -215,8 +229,9 @@ BOOL MWindow::DestroyWindow() {
 }
 
 void MWindow::CenterWindow(MWindow* relativeTo) {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return;
+    }
     RECT own;
     ::tessel::GetWindowRect(m_hwnd, &own);
     const int width = own.Width(), height = own.Height();
@@ -231,8 +246,9 @@ void MWindow::CenterWindow(MWindow* relativeTo) {
     HWND center = relativeTo && relativeTo->m_hwnd ? relativeTo->m_hwnd : GetWindowOwner(m_hwnd);
     const RECT work = GetWorkArea(center ? center : m_hwnd);
     RECT area = work;
-    if (center && ::tessel::IsWindowVisible(center) && !::tessel::IsIconic(center))
+    if (center && ::tessel::IsWindowVisible(center) && !::tessel::IsIconic(center)) {
         ::tessel::GetWindowRect(center, &area);
+    }
     int x = area.left + (area.Width() - width) / 2;
     int y = area.top + (area.Height() - height) / 2;
     // Kept inside the work area; the left and top edges win over the right and bottom ones.
@@ -242,8 +258,9 @@ void MWindow::CenterWindow(MWindow* relativeTo) {
 }
 
 void MWindow::BringToTop() {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return;
+    }
     SetForegroundWindow(m_hwnd);
     ::tessel::ShowWindow(m_hwnd, ::tessel::IsIconic(m_hwnd) ? SW_RESTORE : SW_SHOW);
 }
@@ -265,16 +282,19 @@ DWORD MWindow::GetExStyle() const {
 }
 
 BOOL MWindow::ModifyStyleBits(int index, DWORD remove, DWORD add, UINT swpFlags) {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return 0;
+    }
     const DWORD old = DWORD(GetWindowLongPtrW(m_hwnd, index));
     const DWORD wanted = (old & ~remove) | add;
-    if (wanted == old)
+    if (wanted == old) {
         return 0;
+    }
     SetWindowLongPtrW(m_hwnd, index, LONG_PTR(wanted));
-    if (swpFlags)
+    if (swpFlags) {
         ::tessel::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
                                swpFlags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return 1;
 }
 
@@ -287,8 +307,9 @@ BOOL MWindow::ModifyExStyle(DWORD remove, DWORD add, UINT swpFlags) {
 }
 
 void MWindow::ApplyBackTranslucency(int alpha, COLORREF colorKey, COLORREF noKey) {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return;
+    }
     if (alpha != 255) {
         ModifyExStyle(0, WS_EX_LAYERED);
         SetLayeredWindowAttributes(m_hwnd, 0, uint8_t(alpha), LWA_ALPHA);
@@ -308,8 +329,9 @@ BOOL MWindow::SetWindowTextW(const std::u16string& text) {
     return m_hwnd ? ::tessel::SetWindowTextW(m_hwnd, text) : 0;
 }
 BOOL MWindow::GetWindowTextW(std::u16string& text) const {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return 0;
+    }
     text = ::tessel::GetWindowTextW(m_hwnd);
     return 1;
 }
@@ -350,8 +372,9 @@ BOOL MWindow::ClientToScreen(POINT* point) const {
     return m_hwnd ? ::tessel::ClientToScreen(m_hwnd, point) : 0;
 }
 BOOL MWindow::ClientToScreen(RECT* rect) const {
-    if (!m_hwnd || !rect)
+    if (!m_hwnd || !rect) {
         return 0;
+    }
     POINT topLeft{rect->left, rect->top}, bottomRight{rect->right, rect->bottom};
     ::tessel::ClientToScreen(m_hwnd, &topLeft);
     ::tessel::ClientToScreen(m_hwnd, &bottomRight);
@@ -362,8 +385,9 @@ BOOL MWindow::ScreenToClient(POINT* point) const {
     return m_hwnd ? ::tessel::ScreenToClient(m_hwnd, point) : 0;
 }
 BOOL MWindow::ScreenToClient(RECT* rect) const {
-    if (!m_hwnd || !rect)
+    if (!m_hwnd || !rect) {
         return 0;
+    }
     POINT topLeft{rect->left, rect->top}, bottomRight{rect->right, rect->bottom};
     ::tessel::ScreenToClient(m_hwnd, &topLeft);
     ::tessel::ScreenToClient(m_hwnd, &bottomRight);

@@ -30,9 +30,11 @@ Settings& TheSettings() {
 
 // Windows resource type names match regardless of case; ours do the same for ASCII.
 std::u16string UpperAscii(std::u16string text) {
-    for (auto& c : text)
-        if (c >= u'a' && c <= u'z')
+    for (auto& c : text) {
+        if (c >= u'a' && c <= u'z') {
             c = char16_t(c - u'a' + u'A');
+        }
+    }
     return text;
 }
 
@@ -49,8 +51,9 @@ ProgramResources& TheResources() {
 } // namespace
 
 void Manager::SetFontName(const std::u16string& name) {
-    if (name.empty())
+    if (name.empty()) {
         return;
+    }
     auto& settings = TheSettings();
     std::lock_guard guard(settings.lock);
     settings.fontName = name;
@@ -59,10 +62,12 @@ void Manager::SetFontName(const std::u16string& name) {
 void Manager::SetFont(const std::u16string& name, int size) {
     auto& settings = TheSettings();
     std::lock_guard guard(settings.lock);
-    if (!name.empty())
+    if (!name.empty()) {
         settings.fontName = name;
-    if (size >= 1)
+    }
+    if (size >= 1) {
         settings.fontSize = size;
+    }
 }
 
 std::u16string Manager::GetFontName() {
@@ -101,11 +106,13 @@ void Manager::ClearResources() {
 ResourceBytes Manager::FindResource(int id, const std::u16string& type, ResourceModule module) {
     if (module == ResourceModule::Library) {
         // The library carries only its two PNG strips as bytes; its faces live in the fonts folder.
-        if (UpperAscii(type) != u"PNG")
+        if (UpperAscii(type) != u"PNG") {
             return nullptr;
+        }
         const auto bytes = detail::LibraryResource(id);
-        if (bytes.empty())
+        if (bytes.empty()) {
             return nullptr;
+        }
         return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
     }
     auto& resources = TheResources();
@@ -149,16 +156,18 @@ BOOL Manager::PreTranslateMessage(const MSG* msg) {
     if (!msg ||
         (msg->message != WM_SYSKEYDOWN && msg->message != WM_SYSKEYUP && msg->message != WM_KEYDOWN &&
          msg->message != WM_KEYUP) ||
-        msg->wParam != VK_F4)
+        msg->wParam != VK_F4) {
         return 0;
+    }
     return (GetKeyState(VK_MENU) & 0x8000) && (GetKeyState(VK_F4) & 0x8000);
 }
 
 int Manager::MessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0)) {
-        if (PreTranslateMessage(&msg))
+        if (PreTranslateMessage(&msg)) {
             continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -168,8 +177,9 @@ int Manager::MessageLoop() {
 void Manager::AddWnd(MWindow* window) {
     std::lock_guard guard(TheWindows().lock);
     auto& windows = TheWindows().windows;
-    if (window && std::find(windows.begin(), windows.end(), window) == windows.end())
+    if (window && std::find(windows.begin(), windows.end(), window) == windows.end()) {
         windows.push_back(window);
+    }
 }
 
 void Manager::DeleteWnd(MWindow* window) {

@@ -37,13 +37,15 @@ PaintManager::~PaintManager() {
     ClearAllControls();
     m_dispatchDepth = 0;
     DeleteDisposed();
-    if (m_tooltip)
+    if (m_tooltip) {
         DestroyWindow(m_tooltip);
+    }
 }
 
 void PaintManager::Init(HWND hwnd, MWindow* owner) {
-    if (!hwnd || !IsWindow(hwnd))
+    if (!hwnd || !IsWindow(hwnd)) {
         return;
+    }
     m_hwnd = hwnd;
     m_owner = owner;
     m_initialised = 1;
@@ -56,13 +58,15 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
 }
 
 void PaintManager::OnDestroyMessage(HWND hwnd) {
-    if (hwnd == m_hwnd)
+    if (hwnd == m_hwnd) {
         DestroyData();
+    }
 }
 
 void PaintManager::DestroyData() {
-    if (!m_initialised)
+    if (!m_initialised) {
         return;
+    }
     m_backImage = nullptr;
     KillMTimer();
     ClearTimers();
@@ -85,8 +89,9 @@ LRESULT PaintManager::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* 
         InvalidateRect(rect, 0);
         return 1;
     }
-    if (redraw && control)
+    if (redraw && control) {
         control->SetUpdate(0, m_backColor);
+    }
     // Cached controls hold the pixels beneath them, so every visible control painted above the
     // changed one within the rectangle repaints too.
     CRect region = rect;
@@ -98,8 +103,9 @@ LRESULT PaintManager::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* 
                 region = UnionRects(region, other->GetRect());
                 other->SetUpdate(0, m_backColor);
             }
-            if (other == top)
+            if (other == top) {
                 above = true;
+            }
         }
     };
     {
@@ -116,8 +122,9 @@ LRESULT PaintManager::OnControlUpdate(const CRect& rect, BOOL redraw, MControl* 
 
 MControl* PaintManager::TopLevelAncestor(MControl* control) const {
     for (MControl* c = control; c;) {
-        if (IsTopLevel(c))
+        if (IsTopLevel(c)) {
             return c;
+        }
         c = dynamic_cast<MControl*>(c->GetParantObject());
     }
     return nullptr;
@@ -128,18 +135,22 @@ bool PaintManager::IsTopLevel(const MControl* control) const {
 }
 
 void PaintManager::ForgetControl(MControl* control) {
-    if (!control)
+    if (!control) {
         return;
+    }
     if (m_hover == control) {
         m_hover = nullptr;
         m_leftPressed = m_rightPressed = 0;
     }
-    if (m_focus == control)
+    if (m_focus == control) {
         m_focus = nullptr;
-    if (m_caretOwner == control)
+    }
+    if (m_caretOwner == control) {
         m_caretOwner = nullptr;
-    if (m_captured && !m_hover)
+    }
+    if (m_captured && !m_hover) {
         ReleaseCapture();
+    }
     KillTimer(control);
     DeleteMTimer(control);
     {
@@ -151,17 +162,20 @@ void PaintManager::ForgetControl(MControl* control) {
 }
 
 void PaintManager::Invalidate() {
-    if (IsWindow(m_hwnd))
+    if (IsWindow(m_hwnd)) {
         ::tessel::InvalidateRect(m_hwnd, nullptr, 0);
+    }
 }
 
 void PaintManager::InvalidateRect(const CRect& rect, BOOL erase) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return;
-    if (m_layered)
+    }
+    if (m_layered) {
         ::tessel::InvalidateRect(m_hwnd, nullptr, 1);
-    else
+    } else {
         ::tessel::InvalidateRect(m_hwnd, &rect, erase);
+    }
 }
 
 BOOL PaintManager::GetClientRect(CRect& rect) const {
@@ -174,8 +188,9 @@ BOOL PaintManager::GetWindowRect(CRect& rect) const {
 
 BOOL PaintManager::GetClientSize(int& width, int& height) const {
     CRect rect;
-    if (!GetClientRect(rect))
+    if (!GetClientRect(rect)) {
         return 0;
+    }
     width = rect.Width();
     height = rect.Height();
     return 1;
@@ -191,8 +206,9 @@ void PaintManager::SetCapture() {
 void PaintManager::ReleaseCapture() {
     // Whoever took it (the manager or a control through the window), the window lets it go: a
     // capture left behind would take the clicks meant for other windows.
-    if (m_hwnd && GetCapture() == m_hwnd)
+    if (m_hwnd && GetCapture() == m_hwnd) {
         ::tessel::ReleaseCapture();
+    }
     m_captured = 0;
 }
 
@@ -214,12 +230,14 @@ BOOL PaintManager::LoadBKImage(int resourceId, const std::u16string& resourceTyp
 
 void PaintManager::SetLayeredWindow(BOOL on) {
     m_layered = on;
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return;
+    }
     const LONG_PTR ex = GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE);
     const LONG_PTR wanted = on ? (ex | WS_EX_LAYERED) : (ex & ~LONG_PTR(WS_EX_LAYERED));
-    if (wanted != ex)
+    if (wanted != ex) {
         SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, wanted);
+    }
     Invalidate();
 }
 
@@ -254,19 +272,22 @@ namespace {
 /// as the box in one go.
 std::vector<CRect> PaintPasses(const std::vector<RECT>& pieces, const CRect& box) {
     constexpr size_t kMostPieces = 8;
-    if (pieces.size() < 2 || pieces.size() > kMostPieces)
+    if (pieces.size() < 2 || pieces.size() > kMostPieces) {
         return {box};
+    }
     int64_t area = 0;
     std::vector<CRect> passes;
     for (const RECT& piece : pieces) {
         const CRect part = IntersectRects(CRect(piece), box);
-        if (part.IsEmpty())
+        if (part.IsEmpty()) {
             continue;
+        }
         area += int64_t(part.Width()) * part.Height();
         passes.push_back(part);
     }
-    if (passes.empty() || area * 2 > int64_t(box.Width()) * box.Height())
+    if (passes.empty() || area * 2 > int64_t(box.Width()) * box.Height()) {
         return {box};
+    }
     return passes;
 }
 
@@ -278,8 +299,9 @@ void PaintManager::Paint() {
     const std::vector<RECT> pieces = GetUpdateRects(m_hwnd); // BeginPaint empties the region
     PAINTSTRUCT ps;
     Surface* surface = BeginPaint(m_hwnd, &ps);
-    if (!surface)
+    if (!surface) {
         return;
+    }
     CRect client;
     GetClientRect(client);
     if (IsIconic(m_hwnd) || ps.rcPaint.IsEmpty()) {
@@ -293,8 +315,9 @@ void PaintManager::Paint() {
     Graphics g(*surface);
     g.ClipRect(ToIntRect(clip));
     if (m_layered) {
-        if (!(GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+        if (!(GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_LAYERED)) {
             SetLayeredWindow(1);
+        }
         g.ClearRect(ToIntRect(clip), 0);
     }
     // A layered window is cleared and painted whole: its pieces would leave transparent holes.
@@ -305,20 +328,24 @@ void PaintManager::Paint() {
         PaintBackground(g, client);
         {
             std::lock_guard guard(m_areaLock);
-            for (size_t i = 0; i < m_areas.size(); ++i)
+            for (size_t i = 0; i < m_areas.size(); ++i) {
                 m_areas[i]->Draw(g, pass);
+            }
         }
         {
             std::lock_guard guard(m_controlLock);
-            for (size_t i = 0; i < m_controls.size(); ++i)
+            for (size_t i = 0; i < m_controls.size(); ++i) {
                 m_controls[i]->Draw(g, pass);
+            }
         }
         DrawCaret(g, pass);
-        if (m_overlayAlpha > 10 && !m_overlayText.empty())
+        if (m_overlayAlpha > 10 && !m_overlayText.empty()) {
             PaintOverlay(g);
+        }
     }
-    if (m_owner)
+    if (m_owner) {
         m_owner->CutWindowShape(g, client.Width(), client.Height());
+    }
     EndPaint(m_hwnd, &ps);
     if (IsPaintLogOn()) {
         const auto us =
@@ -335,13 +362,15 @@ void PaintManager::Paint() {
 void PaintManager::PaintBackground(Graphics& g, const CRect& client) {
     if (m_backImage) {
         const Surface& picture = m_backImage->Picture();
-        if (!m_layered)
+        if (!m_layered) {
             g.ClearRect(ToIntRect(client), 0);
-        if (m_backMode == BACK_MODE_FRAME)
+        }
+        if (m_backMode == BACK_MODE_FRAME) {
             MRender::DrawImageFrame(g, picture, ToIntRect(client), 0, 0, picture.Width(), picture.Height(),
                                     m_backBorder);
-        else
+        } else {
             g.DrawImage(picture, 0, 0);
+        }
         return;
     }
     g.ClearRect(ToIntRect(client), ColorRefToArgb(m_borderColor, 0xFE));
@@ -370,29 +399,37 @@ void PaintManager::PaintOverlay(Graphics& g) {
 // Focus.
 
 void PaintManager::SetFocusControl(MControl* control) {
-    if (control == m_focus)
+    if (control == m_focus) {
         return;
+    }
     MControl* old = m_focus;
     m_focus = control;
-    if (old)
+    if (old) {
         old->SetControlFocus(0);
-    if (control && m_focus == control)
+    }
+    if (control && m_focus == control) {
         control->SetControlFocus(1);
+    }
 }
 
 MControl* PaintManager::GetNextFocusableControl() const {
     std::lock_guard guard(m_controlLock);
     auto focusable = [](const MControl* c) { return c->IsVisible() && c->IsEnabled() && c->IsTabStop(); };
     const auto current = std::find(m_controls.begin(), m_controls.end(), m_focus);
-    if (m_focus && current == m_controls.end())
+    if (m_focus && current == m_controls.end()) {
         return nullptr; // the focus is inside a panel: Tab does not move it
+    }
     const auto start = m_focus ? current + 1 : m_controls.begin();
-    for (auto it = start; it != m_controls.end(); ++it)
-        if (focusable(*it))
+    for (auto it = start; it != m_controls.end(); ++it) {
+        if (focusable(*it)) {
             return *it;
-    for (auto it = m_controls.begin(); it != start; ++it)
-        if (focusable(*it))
+        }
+    }
+    for (auto it = m_controls.begin(); it != start; ++it) {
+        if (focusable(*it)) {
             return *it;
+        }
+    }
     return nullptr;
 }
 
@@ -400,31 +437,40 @@ MControl* PaintManager::GetPrevFocusableControl() const {
     std::lock_guard guard(m_controlLock);
     auto focusable = [](const MControl* c) { return c->IsVisible() && c->IsEnabled() && c->IsTabStop(); };
     const auto current = std::find(m_controls.rbegin(), m_controls.rend(), m_focus);
-    if (m_focus && current == m_controls.rend())
+    if (m_focus && current == m_controls.rend()) {
         return nullptr;
+    }
     const auto start = m_focus ? current + 1 : m_controls.rbegin();
-    for (auto it = start; it != m_controls.rend(); ++it)
-        if (focusable(*it))
+    for (auto it = start; it != m_controls.rend(); ++it) {
+        if (focusable(*it)) {
             return *it;
-    for (auto it = m_controls.rbegin(); it != start; ++it)
-        if (focusable(*it))
+        }
+    }
+    for (auto it = m_controls.rbegin(); it != start; ++it) {
+        if (focusable(*it)) {
             return *it;
+        }
+    }
     return nullptr;
 }
 
 // Control timers.
 
 BOOL PaintManager::SetTimer(MControl* control, UINT userId, UINT ms) {
-    if (!control || !IsWindow(m_hwnd))
+    if (!control || !IsWindow(m_hwnd)) {
         return 0;
+    }
     std::lock_guard guard(m_timerLock);
     for (TimerEntry& entry : m_timers) {
-        if (entry.control != control || entry.userId != userId)
+        if (entry.control != control || entry.userId != userId) {
             continue;
-        if (!entry.killed)
+        }
+        if (!entry.killed) {
             return 0;
-        if (!::tessel::SetTimer(m_hwnd, entry.systemId, ms, nullptr))
+        }
+        if (!::tessel::SetTimer(m_hwnd, entry.systemId, ms, nullptr)) {
             return 0;
+        }
         entry.killed = false;
         return 1;
     }
@@ -434,13 +480,16 @@ BOOL PaintManager::SetTimer(MControl* control, UINT userId, UINT ms) {
         m_timerCounter = (m_timerCounter + 1) % kControlTimerIds;
         const UINT id = m_timerCounter;
         // 0 cannot be told from a failed start.
-        if (id == 0 || id == kMessageTimer || id == kFadeTimer || id == kProgressTimer)
+        if (id == 0 || id == kMessageTimer || id == kFadeTimer || id == kProgressTimer) {
             continue;
+        }
         if (std::any_of(m_timers.begin(), m_timers.end(),
-                        [id](const TimerEntry& e) { return e.systemId == id; }))
+                        [id](const TimerEntry& e) { return e.systemId == id; })) {
             continue;
-        if (!::tessel::SetTimer(m_hwnd, id, ms, nullptr))
+        }
+        if (!::tessel::SetTimer(m_hwnd, id, ms, nullptr)) {
             return 0;
+        }
         m_timers.push_back({control, userId, id, false});
         return 1;
     }
@@ -463,8 +512,9 @@ BOOL PaintManager::KillTimer(MControl* control) {
     std::lock_guard guard(m_timerLock);
     BOOL any = 0;
     std::erase_if(m_timers, [&](const TimerEntry& entry) {
-        if (entry.control != control)
+        if (entry.control != control) {
             return false;
+        }
         ::tessel::KillTimer(m_hwnd, entry.systemId);
         any = 1;
         return true;
@@ -474,36 +524,42 @@ BOOL PaintManager::KillTimer(MControl* control) {
 
 void PaintManager::ClearTimers() {
     std::lock_guard guard(m_timerLock);
-    for (const TimerEntry& entry : m_timers)
+    for (const TimerEntry& entry : m_timers) {
         ::tessel::KillTimer(m_hwnd, entry.systemId);
+    }
     m_timers.clear();
 }
 
 void PaintManager::KillSystemTimer(UINT id) {
-    if (m_hwnd)
+    if (m_hwnd) {
         ::tessel::KillTimer(m_hwnd, id);
+    }
 }
 
 // Animation timer: a window timer, so ticks run on the window's thread like all other drawing.
 
 BOOL PaintManager::SetMTimer(UINT ms) {
-    if (!IsWindow(m_hwnd) || ms == 0)
+    if (!IsWindow(m_hwnd) || ms == 0) {
         return 0;
-    if (!::tessel::SetTimer(m_hwnd, kAnimationTimer, ms, nullptr))
+    }
+    if (!::tessel::SetTimer(m_hwnd, kAnimationTimer, ms, nullptr)) {
         return 0;
+    }
     m_animationTimer = kAnimationTimer;
     return m_animationTimer;
 }
 
 BOOL PaintManager::KillMTimer(UINT id) {
-    if (id != m_animationTimer || id == 0)
+    if (id != m_animationTimer || id == 0) {
         return 0;
+    }
     return KillMTimer();
 }
 
 BOOL PaintManager::KillMTimer() {
-    if (!m_animationTimer)
+    if (!m_animationTimer) {
         return 0;
+    }
     KillSystemTimer(m_animationTimer);
     m_animationTimer = 0;
     return 1;
@@ -511,8 +567,9 @@ BOOL PaintManager::KillMTimer() {
 
 void PaintManager::AddMTimer(MControl* control) {
     std::lock_guard guard(m_animationLock);
-    if (control && !Contains(m_animations, control))
+    if (control && !Contains(m_animations, control)) {
         m_animations.push_back(control);
+    }
 }
 
 void PaintManager::DeleteMTimer(MControl* control) {
@@ -523,18 +580,22 @@ void PaintManager::DeleteMTimer(MControl* control) {
 // Tooltip.
 
 void PaintManager::SetTooltip(const std::u16string& text, const CRect& rect) {
-    if (!IsWindow(m_hwnd))
-        return;
-    m_tooltipText = text;
-    if (text.empty()) {
-        if (m_tooltip)
-            HideTooltip(m_tooltip);
+    if (!IsWindow(m_hwnd)) {
         return;
     }
-    if (!m_tooltip || !IsWindow(m_tooltip))
-        m_tooltip = CreateTooltipWindow(m_hwnd);
-    if (!m_tooltip)
+    m_tooltipText = text;
+    if (text.empty()) {
+        if (m_tooltip) {
+            HideTooltip(m_tooltip);
+        }
         return;
+    }
+    if (!m_tooltip || !IsWindow(m_tooltip)) {
+        m_tooltip = CreateTooltipWindow(m_hwnd);
+    }
+    if (!m_tooltip) {
+        return;
+    }
     POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
     ClientToScreen(m_hwnd, &topLeft);
     ClientToScreen(m_hwnd, &bottomRight);
@@ -543,24 +604,27 @@ void PaintManager::SetTooltip(const std::u16string& text, const CRect& rect) {
 
 void PaintManager::ClearTooltip() {
     m_tooltipText.clear();
-    if (m_tooltip && IsWindow(m_tooltip))
+    if (m_tooltip && IsWindow(m_tooltip)) {
         HideTooltip(m_tooltip);
+    }
     m_tooltipOwner = 0;
 }
 
 // Caret.
 
 BOOL PaintManager::CreateCaret(int width, int height) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return 0;
+    }
     m_caretRect.right = m_caretRect.left + width;
     m_caretRect.bottom = m_caretRect.top + height;
     return 1;
 }
 
 BOOL PaintManager::SetCaretPos(MControl* owner, int x, int y) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return 0;
+    }
     const CRect old = m_caretRect;
     m_caretOwner = owner;
     m_caretRect = {x, y, x + old.Width(), y + old.Height()};
@@ -570,8 +634,9 @@ BOOL PaintManager::SetCaretPos(MControl* owner, int x, int y) {
 }
 
 BOOL PaintManager::ShowCaret(BOOL on) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return 0;
+    }
     if (on) {
         m_caretEnabled = 1;
         m_caretPhase = 1;
@@ -581,35 +646,40 @@ BOOL PaintManager::ShowCaret(BOOL on) {
     }
     KillSystemTimer(kCaretTimer);
     m_caretEnabled = 0;
-    if (m_caretPhase)
+    if (m_caretPhase) {
         InvalidateRect(m_caretRect, 0);
+    }
     m_caretPhase = 0;
     return 1;
 }
 
 void PaintManager::DrawCaret(Graphics& g, const CRect& clip) {
-    if (!m_caretEnabled)
+    if (!m_caretEnabled) {
         return;
+    }
     if (!m_caretOwner || !m_caretOwner->IsFocused() || GetFocus() != m_hwnd) {
         KillSystemTimer(kCaretTimer);
         m_caretEnabled = 0;
         m_caretPhase = 0;
         return;
     }
-    if (!m_caretPhase)
+    if (!m_caretPhase) {
         return;
+    }
     const CRect area = IntersectRects(m_caretRect, clip);
     Argb color = 0xFF000000;
-    if (const auto* textOwner = dynamic_cast<const MControlFont*>(m_caretOwner))
+    if (const auto* textOwner = dynamic_cast<const MControlFont*>(m_caretOwner)) {
         color = textOwner->GetTextColor();
+    }
     g.FillRect(ToIntRect(area), (color & 0x00FFFFFF) | 0xFE000000);
 }
 
 // Overlay.
 
 void PaintManager::SetMessage(const std::u16string& text, const CRect& rect, MsgLevel level) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return;
+    }
     KillSystemTimer(kMessageTimer);
     KillSystemTimer(kFadeTimer);
     m_overlayAlpha = 255;
@@ -622,10 +692,12 @@ void PaintManager::SetMessage(const std::u16string& text, const CRect& rect, Msg
 }
 
 void PaintManager::SetProgress(int percent, const std::u16string& text, const CRect& rect) {
-    if (!IsWindow(m_hwnd) || percent == m_progressTarget)
+    if (!IsWindow(m_hwnd) || percent == m_progressTarget) {
         return;
-    if (percent < 5)
+    }
+    if (percent < 5) {
         KillSystemTimer(kFadeTimer);
+    }
     m_overlayAlpha = 255;
     m_overlayText = text;
     m_progressTarget = percent;
@@ -638,8 +710,9 @@ void PaintManager::SetProgress(int percent, const std::u16string& text, const CR
     }
     if (m_progressTarget - m_progress < 6) {
         m_progress = m_progressTarget;
-        if (m_progress > 99)
+        if (m_progress > 99) {
             StartFade();
+        }
     } else {
         ::tessel::SetTimer(m_hwnd, kProgressTimer, 10, nullptr);
     }
@@ -666,10 +739,12 @@ void PaintManager::OnOverlayTimer(UINT id) {
         Invalidate();
     } else if (id == kProgressTimer) {
         m_progress = std::min(m_progress + 2, m_progressTarget);
-        if (m_progress >= m_progressTarget)
+        if (m_progress >= m_progressTarget) {
             KillSystemTimer(kProgressTimer);
-        if (m_progress >= 100)
+        }
+        if (m_progress >= 100) {
             StartFade();
+        }
         Invalidate();
     }
 }
@@ -677,48 +752,55 @@ void PaintManager::OnOverlayTimer(UINT id) {
 // Shadow.
 
 MShadow* PaintManager::CreateShadow(BOOL show) {
-    if (!IsWindow(m_hwnd))
+    if (!IsWindow(m_hwnd)) {
         return nullptr;
+    }
     if (!m_shadow) {
         auto shadow = std::make_unique<MShadow>();
-        if (!shadow->Create(m_hwnd))
+        if (!shadow->Create(m_hwnd)) {
             return nullptr;
+        }
         m_shadow = std::move(shadow);
     }
-    if (show)
+    if (show) {
         m_shadow->ShowShadow();
-    else
+    } else {
         m_shadow->DisableShadow();
+    }
     return m_shadow.get();
 }
 
 // Lists.
 
 MControl* PaintManager::AddControl(std::unique_ptr<MControl> control) {
-    if (!control)
+    if (!control) {
         return nullptr;
+    }
     MControl* raw = control.release(); // owned by m_controls, deleted by RemoveControl / ClearControls
     {
         std::lock_guard guard(m_controlLock);
         m_controls.push_back(raw);
     }
     raw->SetManager(this);
-    if (raw->IsVisible())
+    if (raw->IsVisible()) {
         InvalidateRect(raw->GetRect(), 0);
+    }
     return raw;
 }
 
 MControl* PaintManager::AddArea(std::unique_ptr<MControl> area) {
-    if (!area)
+    if (!area) {
         return nullptr;
+    }
     MControl* raw = area.release(); // owned by m_areas, deleted by ClearAreaControls
     {
         std::lock_guard guard(m_areaLock);
         m_areas.push_back(raw);
     }
     raw->SetManager(this);
-    if (raw->IsVisible())
+    if (raw->IsVisible()) {
         InvalidateRect(raw->GetRect(), 0);
+    }
     return raw;
 }
 
@@ -734,8 +816,9 @@ MControl* PaintManager::CreateArea(const std::u16string& className, MObject* par
 
 MControl* PaintManager::CreateControl(int kind, MObject* parent, const std::u16string& className, UINT id,
                                       const CRect& rect, const char16_t* title, BOOL visible, BOOL enabled) {
-    if (kind != 0 && kind != 1)
+    if (kind != 0 && kind != 1) {
         return nullptr;
+    }
     auto control =
         ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
     return kind == 0 ? AddArea(std::move(control)) : AddControl(std::move(control));
@@ -746,18 +829,21 @@ std::unique_ptr<MControl> PaintManager::MakeControl(MObject* parent, const std::
                                                     BOOL enabled) {
     auto control =
         ControlFactory::Create(FactoryLevel::Window, className, parent, id, rect, title, visible, enabled);
-    if (control)
+    if (control) {
         control->SetManager(this);
+    }
     return control;
 }
 
 MControl* PaintManager::GetControl(UINT id) const {
     for (const auto* list : {&m_controls, &m_areas}) {
         for (MControl* control : *list) {
-            if (control->GetControlID() == id)
+            if (control->GetControlID() == id) {
                 return control;
-            if (MControl* found = control->GetControl(id))
+            }
+            if (MControl* found = control->GetControl(id)) {
                 return found;
+            }
         }
     }
     return nullptr;
@@ -767,8 +853,9 @@ BOOL PaintManager::RemoveControl(MControl* control) {
     {
         std::lock_guard guard(m_controlLock);
         const auto it = std::find(m_controls.begin(), m_controls.end(), control);
-        if (it == m_controls.end())
+        if (it == m_controls.end()) {
             return 0;
+        }
         m_controls.erase(it);
     }
     DisposeControl(control); // owned by the manager until now
@@ -781,8 +868,9 @@ void PaintManager::ClearAreaControls() {
         std::lock_guard guard(m_areaLock);
         areas.swap(m_areas);
     }
-    for (MControl* area : areas)
+    for (MControl* area : areas) {
         DisposeControl(area); // owned by the manager
+    }
 }
 
 void PaintManager::ClearControls() {
@@ -791,20 +879,24 @@ void PaintManager::ClearControls() {
         std::lock_guard guard(m_controlLock);
         controls.swap(m_controls);
     }
-    for (MControl* control : controls)
+    for (MControl* control : controls) {
         DisposeControl(control); // owned by the manager
+    }
 }
 
 void PaintManager::ForgetTree(MControl* control) {
     ForgetControl(control);
-    for (const auto* list : {&control->GetAreas(), &control->GetControls()})
-        for (MControl* child : *list)
+    for (const auto* list : {&control->GetAreas(), &control->GetControls()}) {
+        for (MControl* child : *list) {
             ForgetTree(child);
+        }
+    }
 }
 
 void PaintManager::DisposeControl(MControl* control) {
-    if (!control)
+    if (!control) {
         return;
+    }
     if (m_dispatchDepth == 0) {
         delete control; // its destructor takes it off every list
         return;
@@ -821,8 +913,9 @@ void PaintManager::DeleteDisposed() {
     while (!m_disposed.empty()) {
         std::vector<MControl*> doomed;
         doomed.swap(m_disposed);
-        for (MControl* control : doomed)
+        for (MControl* control : doomed) {
             delete control; // owned since it was disposed of
+        }
     }
 }
 
@@ -831,8 +924,9 @@ PaintManager::DispatchScope::DispatchScope(PaintManager& manager) : m_manager(ma
 }
 
 PaintManager::DispatchScope::~DispatchScope() {
-    if (--m_manager.m_dispatchDepth == 0)
+    if (--m_manager.m_dispatchDepth == 0) {
         m_manager.DeleteDisposed();
+    }
 }
 
 void PaintManager::ClearAllControls() {
@@ -841,13 +935,15 @@ void PaintManager::ClearAllControls() {
 }
 
 int PaintManager::SetAirBladderMsg(const std::u16string& text, POINT anchor, int type, int mode) {
-    if (!m_hwnd || !IsWindow(m_hwnd))
+    if (!m_hwnd || !IsWindow(m_hwnd)) {
         return 0;
+    }
     if (!m_airBladder) {
         auto balloon = std::make_unique<MAirBladder>();
         if (!balloon->Create(m_hwnd, u"AirBladder Window", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                             WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RECT{}))
+                             WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RECT{})) {
             return 0;
+        }
         balloon->LoadBKImage(u"img_tip_bk.png");
         balloon->LoadArrowLImage(u"img_tip_arrow_left.png");
         balloon->LoadArrowRImage(u"img_tip_arrow_right.png");
@@ -858,13 +954,15 @@ int PaintManager::SetAirBladderMsg(const std::u16string& text, POINT anchor, int
 }
 
 int PaintManager::ShowAirBladder(BOOL show, UINT ownerCode) {
-    if (!m_airBladder)
+    if (!m_airBladder) {
         return 0;
+    }
     if (ownerCode != 0) {
-        if (show)
+        if (show) {
             m_airBladderOwner = ownerCode;
-        else if (ownerCode != m_airBladderOwner)
+        } else if (ownerCode != m_airBladderOwner) {
             return 0;
+        }
     }
     m_airBladder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
     return 1;

@@ -32,9 +32,11 @@ LRESULT PaintManager::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam
 LRESULT PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard guard(m_controlLock);
-        for (size_t i = 0; i < m_controls.size(); ++i)
-            if (m_controls[i]->OnWindowMessage(message, wParam, lParam))
+        for (size_t i = 0; i < m_controls.size(); ++i) {
+            if (m_controls[i]->OnWindowMessage(message, wParam, lParam)) {
                 return 0;
+            }
+        }
     }
     LRESULT result = 0;
     switch (message) {
@@ -43,16 +45,21 @@ LRESULT PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         return 1;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        if (!info)
+        if (!info) {
             return 0;
-        if (m_minSize.cx > 0)
+        }
+        if (m_minSize.cx > 0) {
             info->ptMinTrackSize.x = m_minSize.cx;
-        if (m_minSize.cy > 0)
+        }
+        if (m_minSize.cy > 0) {
             info->ptMinTrackSize.y = m_minSize.cy;
-        if (m_maxSize.cx > 0)
+        }
+        if (m_maxSize.cx > 0) {
             info->ptMaxTrackSize.x = info->ptMaxSize.x = m_maxSize.cx;
-        if (m_maxSize.cy > 0)
+        }
+        if (m_maxSize.cy > 0) {
             info->ptMaxTrackSize.y = info->ptMaxSize.y = m_maxSize.cy;
+        }
         return 1;
     }
     case WM_CREATE:
@@ -110,8 +117,9 @@ LRESULT PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         // Reflected to the child window that sent it, as its own message plus 0x2000; also to a
         // pop-up this window owns (the editor of a control in a layered window).
         const HWND child = reinterpret_cast<HWND>(lParam);
-        if (child && IsWindow(child) && (GetParent(child) == m_hwnd || GetWindowOwner(child) == m_hwnd))
+        if (child && IsWindow(child) && (GetParent(child) == m_hwnd || GetWindowOwner(child) == m_hwnd)) {
             return ::tessel::SendMessageW(child, message + 0x2000, wParam, lParam);
+        }
         return 0;
     }
     default:
@@ -121,16 +129,19 @@ LRESULT PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 BOOL PaintManager::PreTranslateMessage(const MSG* msg) {
-    if (!msg || !m_hwnd)
+    if (!msg || !m_hwnd) {
         return 0;
+    }
     switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        if (msg->wParam != VK_TAB || msg->hwnd != m_hwnd)
+        if (msg->wParam != VK_TAB || msg->hwnd != m_hwnd) {
             return 0;
+        }
         const UINT modifiers = ModifierCode();
-        if (modifiers != 0 && modifiers != 16)
+        if (modifiers != 0 && modifiers != 16) {
             return 0;
+        }
         MControl* before = m_focus;
         SetFocusControl(modifiers == 16 ? GetPrevFocusableControl() : GetNextFocusableControl());
         return m_focus != before;
@@ -152,8 +163,9 @@ LRESULT PaintManager::OnMouseMove(UINT flags, CPoint point) {
         m_hover->OnMouseMove(flags, point);
         return 1;
     }
-    if (m_tooltip && !m_tooltipText.empty())
+    if (m_tooltip && !m_tooltipText.empty()) {
         ClearTooltip();
+    }
     if (m_leftPressed && m_hover) {
         // The pressed control keeps the moves (for dragging) and stays the hover control.
         m_hover->OnMouseMove(flags, point);
@@ -172,8 +184,9 @@ LRESULT PaintManager::OnMouseMove(UINT flags, CPoint point) {
             // The move may have deleted controls; check the slot again. A control that refuses the
             // point (a page over empty space) leaves it to what lies beneath.
             if (i < m_controls.size() && m_controls[i] == control && control->PtInRect(point) &&
-                control->GetRresponse() && control->OnCheckMouseResponse(flags, point))
+                control->GetRresponse() && control->OnCheckMouseResponse(flags, point)) {
                 hover = control;
+            }
         }
     }
     m_hover = hover;
@@ -181,8 +194,9 @@ LRESULT PaintManager::OnMouseMove(UINT flags, CPoint point) {
 }
 
 LRESULT PaintManager::OnMouseLeave() {
-    if (m_tooltip && !m_tooltipText.empty())
+    if (m_tooltip && !m_tooltipText.empty()) {
         ClearTooltip();
+    }
     m_tracking = 0;
     if (!m_leftPressed && m_hover) {
         MControl* hover = m_hover;
@@ -197,8 +211,9 @@ LRESULT PaintManager::OnButtonDown(bool left, UINT flags, CPoint point) {
     dblClk = 0;
     // A leave can come without a move after it (a tooltip mapped over the pointer for a moment
     // and moved away): the press still belongs to the control beneath it.
-    if (!m_tracking || !m_hover)
+    if (!m_tracking || !m_hover) {
         OnMouseMove(flags, point);
+    }
     if (m_focus && m_focus != m_hover) {
         MControl* old = m_focus;
         m_focus = nullptr;
@@ -212,8 +227,9 @@ LRESULT PaintManager::OnButtonDown(bool left, UINT flags, CPoint point) {
         const BOOL handled = left ? hover->OnLButtonDown(flags, point) : hover->OnRButtonDown(flags, point);
         if (!m_captured) {
             // The handler may have removed the control; m_hover is cleared then.
-            if (m_hover == hover && hover->OnCheckMouseResponse(flags, point))
+            if (m_hover == hover && hover->OnCheckMouseResponse(flags, point)) {
                 SetCapture();
+            }
             return 1;
         }
         return handled ? 1 : 0;
@@ -234,14 +250,16 @@ LRESULT PaintManager::OnButtonUp(bool left, UINT flags, CPoint point) {
     MControl* hover = m_hover;
     if (hover && hover->IsVisible() && hover->GetRresponse()) {
         const CRect before = hover->GetRect();
-        if (left)
+        if (left) {
             hover->OnLButtonUp(flags, point);
-        else
+        } else {
             hover->OnRButtonUp(flags, point);
+        }
         (left ? m_leftDblClk : m_rightDblClk) = 0;
         // The release may have removed the control, which clears m_hover.
-        if (m_hover == hover && !before.Contains(point))
+        if (m_hover == hover && !before.Contains(point)) {
             m_hover = nullptr;
+        }
     }
     return 1;
 }
@@ -250,20 +268,23 @@ LRESULT PaintManager::OnButtonDblClk(bool left, UINT flags, CPoint point) {
     (left ? m_leftDblClk : m_rightDblClk) = 1;
     MControl* hover = m_hover;
     if (hover && hover->IsVisible() && hover->GetRresponse()) {
-        if (left)
+        if (left) {
             hover->OnLButtonDblClk(flags, point);
-        else
+        } else {
             hover->OnRButtonDblClk(flags, point);
-        if (m_hover == hover && !hover->GetRect().Contains(point))
+        }
+        if (m_hover == hover && !hover->GetRect().Contains(point)) {
             m_hover = nullptr;
+        }
     }
     return 1;
 }
 
 LRESULT PaintManager::OnNcActivate(BOOL active) {
     m_active = active;
-    if (active)
+    if (active) {
         return 0;
+    }
     m_tracking = 0;
     ReleaseCapture();
     m_leftDblClk = 0;
@@ -271,8 +292,9 @@ LRESULT PaintManager::OnNcActivate(BOOL active) {
     m_hover = nullptr;
     if (m_leftPressed) {
         m_leftPressed = 0;
-        if (hover)
+        if (hover) {
             hover->OnLButtonUp(0, kNowhere);
+        }
     } else if (hover) {
         hover->OnMouseMove(0, kNowhere);
     }
@@ -306,12 +328,15 @@ LRESULT PaintManager::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
 LRESULT PaintManager::OnKeyDown(UINT vk) {
     const UINT modifiers = ModifierCode();
     // Key-down never reaches default processing, so Alt+F4 does not close a toolkit window.
-    if (m_hover && m_hover->OnKeyDown(vk, 1, modifiers))
+    if (m_hover && m_hover->OnKeyDown(vk, 1, modifiers)) {
         return 1;
+    }
     std::lock_guard guard(m_controlLock);
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnKeyDown(vk, 1, modifiers))
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i]->OnKeyDown(vk, 1, modifiers)) {
             break;
+        }
+    }
     return 1;
 }
 
@@ -333,20 +358,24 @@ LRESULT PaintManager::OnTimer(UINT id) {
         std::lock_guard guard(m_animationLock);
         for (size_t i = 0; i < m_animations.size(); ++i) {
             MControl* control = m_animations[i];
-            if (control->IsRunTimer() && control->IsVisible() && control->IsParentVisible())
+            if (control->IsRunTimer() && control->IsVisible() && control->IsParentVisible()) {
                 control->OnTimer();
+            }
         }
         return 1;
     }
     MControl* target = nullptr;
     {
         std::lock_guard guard(m_timerLock);
-        for (const TimerEntry& entry : m_timers)
-            if (entry.systemId == id && !entry.killed)
+        for (const TimerEntry& entry : m_timers) {
+            if (entry.systemId == id && !entry.killed) {
                 target = entry.control;
+            }
+        }
     }
-    if (!target)
+    if (!target) {
         return 0;
+    }
     target->OnTimer();
     return 1;
 }

@@ -42,8 +42,9 @@ void CRecordList::SetControlRect(const CRect& rect) {
 }
 
 LRESULT CRecordList::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
-    if (id == 1 && code == NM_SCROLLED && m_scrollV->IsChangeing())
+    if (id == 1 && code == NM_SCROLLED && m_scrollV->IsChangeing()) {
         UpdateControl(1);
+    }
     return m_parent ? m_parent->OnBaseMessage(id, code, wParam, lParam) : 0;
 }
 
@@ -73,8 +74,9 @@ int CRecordList::InsertString(int index, const std::u16string& text, int type, i
         last = count;
     }
     // The selection stays on its step.
-    if (m_selected >= index && index < last)
+    if (m_selected >= index && index < last) {
         ++m_selected;
+    }
     ItemsChanged();
     return last;
 }
@@ -82,14 +84,16 @@ int CRecordList::InsertString(int index, const std::u16string& text, int type, i
 BOOL CRecordList::DeleteItem(int index) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return 0;
+        }
         m_items.erase(m_items.begin() + index);
     }
-    if (m_selected == index)
+    if (m_selected == index) {
         m_selected = -1;
-    else if (m_selected > index)
+    } else if (m_selected > index) {
         --m_selected;
+    }
     m_hover = -1;
     ItemsChanged();
     return 1;
@@ -110,31 +114,35 @@ int CRecordList::GetItemCount() const {
 }
 
 bool CRecordList::Select(int index) {
-    if (index == m_selected)
+    if (index == m_selected) {
         return false;
+    }
     m_selected = index;
     UpdateControl(1);
     return true;
 }
 
 BOOL CRecordList::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         return 0;
+    }
     Select(index);
     return 1;
 }
 
 void CRecordList::SetItemHeight(int height) {
-    if (height < 1)
+    if (height < 1) {
         return;
+    }
     m_itemHeight = height;
     ItemsChanged();
 }
 
 bool CRecordList::GetRecordInfo(int index, std::u16string& text, int& type, int& code, int& delay) const {
     std::lock_guard guard(m_itemLock);
-    if (index < 0 || index >= int(m_items.size()))
+    if (index < 0 || index >= int(m_items.size())) {
         return false;
+    }
     const RecordItem& item = *m_items[index];
     text = item.text;
     type = item.type;
@@ -146,8 +154,9 @@ bool CRecordList::GetRecordInfo(int index, std::u16string& text, int& type, int&
 bool CRecordList::SetRecordInfo(int index, const std::u16string& text, int type, int code, int delay) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return false;
+        }
         *m_items[index] = {text, type, code, delay};
     }
     UpdateControl(1);
@@ -157,8 +166,9 @@ bool CRecordList::SetRecordInfo(int index, const std::u16string& text, int type,
 bool CRecordList::UpdateDelayTime(int delay) {
     {
         std::lock_guard guard(m_itemLock);
-        if (m_items.empty())
+        if (m_items.empty()) {
             return false;
+        }
         m_items.back()->delay = delay;
     }
     UpdateControl(1);
@@ -168,8 +178,9 @@ bool CRecordList::UpdateDelayTime(int delay) {
 void CRecordList::SwapItem(int a, int b) {
     std::lock_guard guard(m_itemLock);
     const int count = int(m_items.size());
-    if (a == b || a < 0 || b < 0 || a >= count || b >= count)
+    if (a == b || a < 0 || b < 0 || a >= count || b >= count) {
         return;
+    }
     std::swap(m_items[a], m_items[b]);
 }
 
@@ -181,8 +192,9 @@ void CRecordList::SetImageList(MImageList* images) {
 std::vector<const RecordItem*> CRecordList::GetRecordItems() const {
     std::lock_guard guard(m_itemLock);
     std::vector<const RecordItem*> items;
-    for (const auto& item : m_items)
+    for (const auto& item : m_items) {
         items.push_back(item.get());
+    }
     return items;
 }
 
@@ -207,8 +219,9 @@ BOOL CRecordList::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL CRecordList::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     TrackHover(point);
     Select(m_hover);
     SendMessageW(NM_PRESSED, WPARAM(m_hover), 0);
@@ -216,19 +229,22 @@ BOOL CRecordList::OnControlLButtonDown(UINT, CPoint point) {
 }
 
 BOOL CRecordList::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     TrackHover(point);
     SendMessageW(NM_CLICKED, WPARAM(m_hover), 0);
     return 1;
 }
 
 BOOL CRecordList::OnControlLButtonDblClk(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     TrackHover(point);
-    if (m_hover >= 0)
+    if (m_hover >= 0) {
         Select(m_hover);
+    }
     SendMessageW(NM_DBLCLICK, WPARAM(m_selected), 0);
     return 1;
 }
@@ -238,12 +254,14 @@ BOOL CRecordList::OnControlRButtonDown(UINT, CPoint) {
 }
 
 BOOL CRecordList::OnControlRButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     TrackHover(point);
     Select(m_hover);
-    if (m_hover >= 0 && m_rect.Contains(point))
+    if (m_hover >= 0 && m_rect.Contains(point)) {
         SendMessageW(NM_RCLICK, WPARAM(m_hover), 0);
+    }
     return 1;
 }
 
@@ -255,8 +273,9 @@ void CRecordList::InspectControl(ControlProperties& properties) const {
     MPanel::InspectControl(properties);
     properties.SetInt("selected", m_selected);
     std::vector<std::u16string> texts;
-    for (const RecordItem* item : GetRecordItems())
+    for (const RecordItem* item : GetRecordItems()) {
         texts.push_back(item->text);
+    }
     properties.SetTexts("items", texts);
     properties.SetInt("itemHeight", m_itemHeight);
 }
@@ -268,11 +287,13 @@ BOOL CRecordList::DrawControl(Graphics& g, const CRect&) {
         *this, g, view, DrawWidth(), m_itemHeight, [&](Graphics& c, int index, const IntRect& r) {
             const RecordItem& item = *m_items[index];
             const bool marked = index == m_hover || index == m_selected;
-            if (marked)
+            if (marked) {
                 c.FillRect(r, kMarkedFill);
-            if (m_images)
+            }
+            if (m_images) {
                 m_images->DrawItemIcon(c, {0, r.y, kIconColumn, r.height}, IconForType(item.type),
                                        marked ? 1 : 0);
+            }
             const Argb text = marked ? kMarkedText : kText;
             constexpr uint32_t kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
             c.DrawText(item.text, {kIconColumn, r.y + 20, 100, 20}, GetGDIFont(), text, kFormat);

@@ -51,8 +51,9 @@ void KeyboardCtrl::InitControl(PaintManager* manager) {
 
 void KeyboardCtrl::SetControlRect(const CRect& rect) {
     MPanel::SetControlRect(rect);
-    if (m_visible)
+    if (m_visible) {
         UpdateControl(1);
+    }
 }
 
 // ----- The key list -----
@@ -93,8 +94,9 @@ std::vector<KEY_INFO*> KeyboardCtrl::GetKeyItems() const {
     std::lock_guard guard(m_keyLock);
     std::vector<KEY_INFO*> keys;
     keys.reserve(m_keys.size());
-    for (const auto& key : m_keys)
+    for (const auto& key : m_keys) {
         keys.push_back(key.get());
+    }
     return keys;
 }
 
@@ -104,9 +106,11 @@ int KeyboardCtrl::GetKeyCount() const {
 }
 
 KEY_INFO* KeyboardCtrl::FindByCode(UINT keyCode) const {
-    for (const auto& key : m_keys)
-        if (key->keyCode == keyCode)
+    for (const auto& key : m_keys) {
+        if (key->keyCode == keyCode) {
             return key.get();
+        }
+    }
     return nullptr;
 }
 
@@ -116,9 +120,11 @@ CRect KeyboardCtrl::ShownRect(const KEY_INFO& key) const {
 
 int KeyboardCtrl::KeyAt(CPoint point) const {
     std::lock_guard guard(m_keyLock);
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        if (ShownRect(*m_keys[i]).Contains(point))
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (ShownRect(*m_keys[i]).Contains(point)) {
             return int(i);
+        }
+    }
     return -1;
 }
 
@@ -134,12 +140,14 @@ BOOL KeyboardCtrl::SetKeyboardImage(const std::u16string& fileName) {
 
 void KeyboardCtrl::ApplyLayout(std::span<const KeyColorRow> rows) {
     std::lock_guard guard(m_keyLock);
-    for (const KeyColorRow& row : rows)
-        for (const UINT code : row.codes)
+    for (const KeyColorRow& row : rows) {
+        for (const UINT code : row.codes) {
             if (KEY_INFO* key = FindByCode(code)) {
                 key->color = row.color;
                 key->savedColor = row.color;
             }
+        }
+    }
 }
 
 void KeyboardCtrl::SetLightModeColor(int preset, COLORREF color) {
@@ -149,8 +157,9 @@ void KeyboardCtrl::SetLightModeColor(int preset, COLORREF color) {
         ApplyLayout(RainbowLayout());
     } else {
         std::lock_guard guard(m_keyLock);
-        for (const auto& key : m_keys)
+        for (const auto& key : m_keys) {
             key->color = color;
+        }
     }
     Repaint();
 }
@@ -166,9 +175,11 @@ void KeyboardCtrl::SetKeyColor(UINT keyCode, COLORREF color) {
 void KeyboardCtrl::SetAllSelectColor(COLORREF color) {
     {
         std::lock_guard guard(m_keyLock);
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            if (int(i) == m_selected || m_keys[i]->checked)
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            if (int(i) == m_selected || m_keys[i]->checked) {
                 m_keys[i]->color = color;
+            }
+        }
     }
     Repaint();
 }
@@ -176,8 +187,9 @@ void KeyboardCtrl::SetAllSelectColor(COLORREF color) {
 void KeyboardCtrl::ResetAllItemColor() {
     {
         std::lock_guard guard(m_keyLock);
-        for (const auto& key : m_keys)
+        for (const auto& key : m_keys) {
             key->color = 0;
+        }
     }
     Repaint();
 }
@@ -186,22 +198,25 @@ void KeyboardCtrl::ResetAllItemColor() {
 
 void KeyboardCtrl::SetKeyCheck(UINT keyCode, BOOL on) {
     std::lock_guard guard(m_keyLock);
-    if (KEY_INFO* key = FindByCode(keyCode))
+    if (KEY_INFO* key = FindByCode(keyCode)) {
         key->checked = on ? 1 : 0;
+    }
 }
 
 void KeyboardCtrl::ClearChecksAndSelection() {
     std::lock_guard guard(m_keyLock);
-    for (const auto& key : m_keys)
+    for (const auto& key : m_keys) {
         key->checked = 0;
+    }
     m_selected = -1;
 }
 
 void KeyboardCtrl::ResetAllItemCheck(BOOL value) {
     {
         std::lock_guard guard(m_keyLock);
-        for (const auto& key : m_keys)
+        for (const auto& key : m_keys) {
             key->checked = value ? 1 : 0;
+        }
         m_selected = -1;
     }
     Repaint();
@@ -215,8 +230,9 @@ int KeyboardCtrl::GetCheckItemCount() const {
 
 void KeyboardCtrl::SetKeyDesc(UINT keyCode, const std::u16string& text) {
     std::lock_guard guard(m_keyLock);
-    if (KEY_INFO* key = FindByCode(keyCode))
+    if (KEY_INFO* key = FindByCode(keyCode)) {
         key->description = text.empty() ? key->name : text;
+    }
 }
 
 void KeyboardCtrl::SetTipKey(UINT keyCode, const std::u16string& description, const std::u16string& tipText) {
@@ -241,20 +257,23 @@ void KeyboardCtrl::ResetTipKey() {
 // ----- The balloon -----
 
 void KeyboardCtrl::SetTips(const KEY_INFO* key, const CRect& keyRect, BOOL show) {
-    if (!m_tipsEnabled)
+    if (!m_tipsEnabled) {
         return;
+    }
     if (!show || !key) {
         HideTips();
         return;
     }
     const HWND window = m_manager ? m_manager->GetPaintWnd() : nullptr;
-    if (!window)
+    if (!window) {
         return;
+    }
     if (!m_tips) {
         auto tips = std::make_unique<CKeyboardTips>();
         if (!tips->Create(window, u"KeyboardTip Window", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                          RECT{0, 0, CKeyboardTips::kWidth, CKeyboardTips::kHeight}))
+                          RECT{0, 0, CKeyboardTips::kWidth, CKeyboardTips::kHeight})) {
             return;
+        }
         tips->LoadBKImage(u"img_tip_bk.png");
         m_tips = std::move(tips);
     }
@@ -266,13 +285,15 @@ void KeyboardCtrl::SetTips(const KEY_INFO* key, const CRect& keyRect, BOOL show)
     // The second line says what the key does: its tip text, else its description.
     const std::u16string& detail = key->tipText.empty() ? key->description : key->tipText;
     m_tips->SetAirBladderMsg(key->name, u"Keyboard", detail, anchor, below);
-    if (!m_tips->IsWindowVisible())
+    if (!m_tips->IsWindowVisible()) {
         m_tips->ShowWindow(SW_SHOWNA);
+    }
 }
 
 void KeyboardCtrl::HideTips() {
-    if (m_tips && m_tips->IsWindowVisible())
+    if (m_tips && m_tips->IsWindowVisible()) {
         m_tips->ShowWindow(SW_HIDE);
+    }
 }
 
 // ----- Input -----
@@ -283,8 +304,9 @@ CRect KeyboardCtrl::FrameRect() const {
 }
 
 void KeyboardCtrl::RecomputeFrameChecks() {
-    if (!m_rgbMode)
+    if (!m_rgbMode) {
         return;
+    }
     const CRect frame = FrameRect();
     const bool empty = frame.Width() < kMinFrameSize || frame.Height() < kMinFrameSize;
     std::lock_guard guard(m_keyLock);
@@ -305,31 +327,37 @@ bool KeyboardCtrl::EndDrag() {
 void KeyboardCtrl::SetDownPoint(CPoint point) {
     m_press = point;
     m_lastDrag = point;
-    if (EndDrag())
+    if (EndDrag()) {
         Repaint();
+    }
 }
 
 void KeyboardCtrl::RepaintKeys(std::initializer_list<int> positions) {
     CRect region;
     {
         std::lock_guard guard(m_keyLock);
-        for (const int position : positions)
-            if (position >= 0 && position < int(m_keys.size()))
+        for (const int position : positions) {
+            if (position >= 0 && position < int(m_keys.size())) {
                 region = UnionRects(region, Inflate(ShownRect(*m_keys[position]), kOutlineMargin));
+            }
+        }
     }
     region = IntersectRects(region, m_rect);
-    if (!region.IsEmpty())
+    if (!region.IsEmpty()) {
         UpdateControl(region, 0, 0);
+    }
 }
 
 BOOL KeyboardCtrl::OnControlMouseMove(UINT flags, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     const bool inside = m_rect.Contains(point);
     if (m_frameSelect && (flags & (MK_LBUTTON | MK_RBUTTON)) && inside && m_pressInside) {
         if (std::abs(point.x - m_lastDrag.x) <= kDragThreshold &&
-            std::abs(point.y - m_lastDrag.y) <= kDragThreshold)
+            std::abs(point.y - m_lastDrag.y) <= kDragThreshold) {
             return 1;
+        }
         m_lastDrag = point;
         m_dragging = 1;
         RecomputeFrameChecks();
@@ -358,16 +386,19 @@ BOOL KeyboardCtrl::OnControlMouseMove(UINT flags, CPoint point) {
         m_hover = -1;
         HideTips();
     }
-    if (m_hover != before)
+    if (m_hover != before) {
         RepaintKeys({before, m_hover});
+    }
     return 1;
 }
 
 BOOL KeyboardCtrl::OnControlLButtonDown(UINT flags, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (EndDrag())
+    }
+    if (EndDrag()) {
         Repaint();
+    }
     const bool ctrl = (flags & MK_CONTROL) != 0;
     if (m_frameSelect && !ctrl) {
         ClearChecksAndSelection();
@@ -377,8 +408,9 @@ BOOL KeyboardCtrl::OnControlLButtonDown(UINT flags, CPoint point) {
     if (!m_rect.Contains(point)) {
         m_pressInside = false;
         m_keptChecks.clear();
-        if (m_selected != before)
+        if (m_selected != before) {
             Repaint();
+        }
         return 1;
     }
     m_press = point;
@@ -400,30 +432,37 @@ BOOL KeyboardCtrl::OnControlLButtonDown(UINT flags, CPoint point) {
                 lightChanged = true;
             }
             // Ctrl+click adds the key to the multiple selection.
-            if (m_frameSelect && ctrl)
+            if (m_frameSelect && ctrl) {
                 key.checked = 1;
+            }
         }
         // A frame dragged with Ctrl adds to the checks held now.
         m_keptChecks.assign(m_keys.size(), false);
-        if (ctrl)
-            for (size_t i = 0; i < m_keys.size(); ++i)
+        if (ctrl) {
+            for (size_t i = 0; i < m_keys.size(); ++i) {
                 m_keptChecks[i] = m_keys[i]->checked != 0;
+            }
+        }
     }
     m_currentCode = code;
     SendMessageW(NM_PRESSED, WPARAM(index), LPARAM(code));
-    if (m_selected != before || lightChanged)
+    if (m_selected != before || lightChanged) {
         RepaintKeys({before, m_selected});
+    }
     return 1;
 }
 
 BOOL KeyboardCtrl::OnControlLButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
-    if (EndDrag())
+    }
+    if (EndDrag()) {
         Repaint();
+    }
     m_keptChecks.clear();
-    if (!m_rect.Contains(point))
+    if (!m_rect.Contains(point)) {
         return 1;
+    }
     const int before = m_selected;
     m_hover = KeyAt(point);
     m_selected = m_hover;
@@ -438,14 +477,16 @@ BOOL KeyboardCtrl::OnControlLButtonUp(UINT, CPoint point) {
     }
     m_currentCode = code;
     SendMessageW(NM_CLICKED, WPARAM(index), LPARAM(code));
-    if (m_selected != before)
+    if (m_selected != before) {
         RepaintKeys({before, m_selected});
+    }
     return 1;
 }
 
 BOOL KeyboardCtrl::OnControlRButtonDown(UINT, CPoint point) {
-    if (!m_enabled || !m_frameSelect)
+    if (!m_enabled || !m_frameSelect) {
         return 0;
+    }
     if (m_rect.Contains(point)) {
         // The drag measures from where the button went down.
         m_press = point;
@@ -459,8 +500,9 @@ BOOL KeyboardCtrl::OnControlRButtonDown(UINT, CPoint point) {
 }
 
 BOOL KeyboardCtrl::OnControlRButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     if (EndDrag()) {
         m_keptChecks.clear();
         SendMessageW(NM_FRAMESELECTED, 0, 0);
@@ -485,8 +527,9 @@ BOOL KeyboardCtrl::OnControlRButtonUp(UINT, CPoint point) {
     }
     m_currentCode = code;
     SendMessageW(NM_RCLICK, WPARAM(index), LPARAM(code));
-    if (m_selected != before)
+    if (m_selected != before) {
         RepaintKeys({before, m_selected});
+    }
     return 1;
 }
 
@@ -504,20 +547,23 @@ bool KeyboardCtrl::OutlineOf(size_t position, Argb& color) const {
             color = ColorRefToArgb(key.color, 0xFF);
             return true;
         }
-        if (!pointed)
+        if (!pointed) {
             return false;
+        }
         // A pointed key without colour takes the colour of the nearest coloured key before it.
         color = kSelectionColor;
-        for (size_t i = position; i-- > 0;)
+        for (size_t i = position; i-- > 0;) {
             if (m_keys[i]->color != 0) {
                 color = ColorRefToArgb(m_keys[i]->color, 0xFF);
                 break;
             }
+        }
         return true;
     }
     case KEYBOARD_TYPE_MUSIC:
-        if (key.color == 0)
+        if (key.color == 0) {
             return false;
+        }
         color = ColorRefToArgb(key.color, 0xFF);
         return true;
     default:
@@ -527,23 +573,27 @@ bool KeyboardCtrl::OutlineOf(size_t position, Argb& color) const {
 
 BOOL KeyboardCtrl::DrawControl(Graphics& g, const CRect& clip) {
     const int width = m_rect.Width(), height = m_rect.Height();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return 1;
+    }
     // The picture stretched over the control, kept until the size or the picture changes.
-    if (m_picture)
+    if (m_picture) {
         DrawCached(*this, g, [this, width, height](Graphics& c) {
             c.DrawImage(m_picture->Frame(0), IntRect{0, 0, m_picture->Width(), m_picture->Height()},
                         RectF(0, 0, width, height));
         });
+    }
     {
         std::lock_guard guard(m_keyLock);
         for (size_t i = 0; i < m_keys.size(); ++i) {
             const CRect shown = ShownRect(*m_keys[i]);
-            if (IntersectRects(Inflate(shown, kOutlineMargin), clip).IsEmpty())
+            if (IntersectRects(Inflate(shown, kOutlineMargin), clip).IsEmpty()) {
                 continue;
+            }
             Argb color;
-            if (!OutlineOf(i, color))
+            if (!OutlineOf(i, color)) {
                 continue;
+            }
             MRender::DrawRoundRectange(g, shown.left, shown.top, shown.Width(), shown.Height(),
                                        kOutlineRoundness, color, kOutlinePen, false, 0);
         }

@@ -56,11 +56,13 @@ LRESULT LoadingWnd::OnSize(UINT type, int width, int height) {
 }
 
 LRESULT LoadingWnd::OnTimer(UINT id) {
-    if (id != kAnimationTimer)
+    if (id != kAnimationTimer) {
         return 0;
+    }
     ++m_ticks;
-    if (m_ticks % kFrameDivider != 0)
+    if (m_ticks % kFrameDivider != 0) {
         return 0;
+    }
     // The animation runs through the frames the picture has, then starts again.
     const int frames = GetFrameCount();
     m_frame = frames > 0 ? (m_frame + 1) % frames : 0;
@@ -69,8 +71,9 @@ LRESULT LoadingWnd::OnTimer(UINT id) {
 }
 
 void LoadingWnd::SetButtonState(ButtonState state) {
-    if (state == m_buttonState)
+    if (state == m_buttonState) {
         return;
+    }
     m_buttonState = state;
     InvalidateRect(m_closeRect, 0);
 }
@@ -83,10 +86,11 @@ LRESULT LoadingWnd::OnMouseMove(UINT flags, CPoint point) {
         track.dwHoverTime = 400;
         m_tracking = TrackMouseEvent(&track) != 0;
     }
-    if (!m_closeRect.Contains(point))
+    if (!m_closeRect.Contains(point)) {
         SetButtonState(ButtonState::Normal);
-    else if (!(flags & MK_LBUTTON))
+    } else if (!(flags & MK_LBUTTON)) {
         SetButtonState(ButtonState::Hover);
+    }
     return 0;
 }
 
@@ -107,17 +111,19 @@ LRESULT LoadingWnd::OnLButtonUp(UINT, CPoint point) {
         return 0;
     }
     SetButtonState(ButtonState::Hover);
-    if (GetParentHwnd())
+    if (GetParentHwnd()) {
         ::tessel::PostMessageW(GetParentHwnd(), kCloseMessage, 0, 0);
+    }
     return 0;
 }
 
 void LoadingWnd::PaintWindow(Graphics& g, int width, int height) {
-    if (m_backImage)
+    if (m_backImage) {
         MRender::DrawImageFrame(g, m_backImage->Frame(0), {0, 0, width, height}, 0, 0, m_backImage->Width(),
                                 m_backImage->Height(), kBackCorner);
-    else
+    } else {
         g.FillRect({0, 0, width, height}, kPlainFace);
+    }
     if (m_logo) {
         const int top = (height - kAnimationHeight) / 2 - m_logo->Height() - 20;
         g.DrawImage(m_logo->Frame(0), (width - m_logo->Width()) / 2, top);

@@ -37,30 +37,34 @@ RECT AirBladderRect(POINT anchor, int mode, int lines, int textWidth, int lineHe
 MAirBladder::MAirBladder() = default;
 
 const Font& MAirBladder::TextFont() {
-    if (!m_font)
+    if (!m_font) {
         m_font.emplace(Manager::GetFontName(), kFontSize);
+    }
     return *m_font;
 }
 
 int MAirBladder::SetAirBladderMsg(const std::u16string& text, POINT anchor, int type, int mode) {
-    if (text == m_text && anchor == m_anchor && type == m_type && mode == m_mode)
+    if (text == m_text && anchor == m_anchor && type == m_type && mode == m_mode) {
         return 1;
+    }
     m_centred = false;
     m_text = text;
     m_anchor = anchor;
     m_type = type;
     m_mode = mode;
     AutoFit();
-    if (type != AIRBLADDER_TYPE_STAY)
+    if (type != AIRBLADDER_TYPE_STAY) {
         SetTimer(kHideTimer, kHideAfterMs);
-    else
+    } else {
         KillTimer(kHideTimer);
+    }
     return 1;
 }
 
 void MAirBladder::AutoFit() {
-    if (m_text.empty() || !m_hwnd)
+    if (m_text.empty() || !m_hwnd) {
         return;
+    }
     // The widest line, and the height of one line.
     int width = 0;
     m_lines = 1;
@@ -69,8 +73,9 @@ void MAirBladder::AutoFit() {
         const size_t end = m_text.find(u'\n', start);
         const std::u16string line = m_text.substr(start, end == std::u16string::npos ? end : end - start);
         width = std::max(width, Graphics::Measure(line, TextFont(), DT_SINGLELINE | DT_NOPREFIX).width);
-        if (end == std::u16string::npos)
+        if (end == std::u16string::npos) {
             break;
+        }
         ++m_lines;
         start = end + 1;
     }
@@ -78,8 +83,9 @@ void MAirBladder::AutoFit() {
     m_textHeight = m_lines * lineHeight;
     m_centred = m_lines == 1 || m_mode == AIRBLADDER_MODE_ABOVE;
     RECT place = AirBladderRect(m_anchor, m_mode, m_lines, width, lineHeight);
-    if (place.IsEmpty())
+    if (place.IsEmpty()) {
         return;
+    }
     // Kept inside the work area; the left and top edges win.
     const RECT work = GetWorkArea(GetParentHwnd() ? GetParentHwnd() : m_hwnd);
     const int dx = std::max<int>(work.left - place.left, std::min<int>(0, work.right - place.right));
@@ -91,11 +97,13 @@ void MAirBladder::AutoFit() {
 }
 
 void MAirBladder::PaintWindow(Graphics& g, int width, int height) {
-    if (m_backImage && width > 1 && height > 1)
+    if (m_backImage && width > 1 && height > 1) {
         MRender::DrawImageFrame(g, m_backImage->Frame(0), {0, 0, width - 1, height - 1}, 0, 0,
                                 m_backImage->Width(), m_backImage->Height(), kBackCorner);
-    if (m_text.empty())
+    }
+    if (m_text.empty()) {
         return;
+    }
     const uint32_t format = (m_centred ? DT_CENTER | DT_VCENTER : DT_LEFT | DT_TOP) | DT_NOPREFIX |
                             (m_lines == 1 ? DT_SINGLELINE : 0);
     g.DrawText(m_text, {8, (height - m_textHeight) / 2 + m_lines - 1, width - 16, m_textHeight + 2},
@@ -103,15 +111,17 @@ void MAirBladder::PaintWindow(Graphics& g, int width, int height) {
 }
 
 LRESULT MAirBladder::OnKillFocus() {
-    if (m_mode != AIRBLADDER_MODE_RIGHT_TOP)
+    if (m_mode != AIRBLADDER_MODE_RIGHT_TOP) {
         Show(false);
+    }
     KillTimer(kHideTimer);
     return 0;
 }
 
 LRESULT MAirBladder::OnTimer(UINT id) {
-    if (id != kHideTimer)
+    if (id != kHideTimer) {
         return 0;
+    }
     KillTimer(kHideTimer);
     Show(false);
     return 0;

@@ -20,8 +20,9 @@ std::unique_ptr<Image> LoadSkinImage(const std::u16string& fileName) {
 }
 
 void CutRoundCorners(Graphics& g, int width, int height, int radius) {
-    if (radius < 1 || width <= 0 || height <= 0)
+    if (radius < 1 || width <= 0 || height <= 0) {
         return;
+    }
     const double r = radius, d = 2.0 * radius, w = width, h = height;
     // Each corner: the square of the radius less its quarter disc, from the corner point along
     // one edge, round the arc, and back.
@@ -127,10 +128,12 @@ LRESULT MToolWindow::OnCreate(const CREATESTRUCTW*) {
     ModifyStyle(WS_CAPTION | WS_THICKFRAME, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     // Never activated: showing a balloon must not take the keyboard from the window under it.
     DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
-    if (HasTransparency())
+    if (HasTransparency()) {
         exStyle |= WS_EX_LAYERED;
-    if (m_hwnd)
+    }
+    if (m_hwnd) {
         SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, LONG_PTR(exStyle));
+    }
     return 0;
 }
 
@@ -185,8 +188,9 @@ LRESULT MToolWindow::OnDestroy() {
 LRESULT MToolWindow::OnPaint() {
     PAINTSTRUCT paint;
     Surface* surface = BeginPaint(m_hwnd, &paint);
-    if (!surface)
+    if (!surface) {
         return 0;
+    }
     RECT client{};
     GetClientRect(&client);
     {
@@ -201,8 +205,9 @@ LRESULT MToolWindow::OnPaint() {
 }
 
 void MToolWindow::PaintNow() {
-    if (!m_hwnd)
+    if (!m_hwnd) {
         return;
+    }
     RECT client{};
     GetClientRect(&client);
     InvalidateRect(client, 0);
@@ -210,8 +215,9 @@ void MToolWindow::PaintNow() {
 }
 
 void MToolWindow::Show(bool on) {
-    if (m_hwnd)
+    if (m_hwnd) {
         ::tessel::ShowWindow(m_hwnd, on ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 BOOL MToolWindow::LoadBKImage(const std::u16string& fileName) {

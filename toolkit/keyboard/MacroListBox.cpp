@@ -44,8 +44,9 @@ void MacroListBox::SetControlRect(const CRect& rect) {
 
 LRESULT MacroListBox::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam) {
     // The items in view follow the bar.
-    if (id == 1 && code == NM_SCROLLED && m_scrollV->IsChangeing())
+    if (id == 1 && code == NM_SCROLLED && m_scrollV->IsChangeing()) {
         UpdateControl(1);
+    }
     return m_parent ? m_parent->OnBaseMessage(id, code, wParam, lParam) : 0;
 }
 
@@ -68,8 +69,9 @@ int MacroListBox::InsertString(int index, const std::u16string& text, int linkCo
     int last;
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index > int(m_items.size()) - 1)
+        if (index < 0 || index > int(m_items.size()) - 1) {
             return -1;
+        }
         m_items.insert(m_items.begin() + index, Item{text, linkCount, data});
         last = int(m_items.size()) - 1;
     }
@@ -80,8 +82,9 @@ int MacroListBox::InsertString(int index, const std::u16string& text, int linkCo
 BOOL MacroListBox::DeleteItem(int index) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return 0;
+        }
         m_items.erase(m_items.begin() + index);
     }
     m_hover = m_selected = m_buttonHover = m_buttonPressed = -1;
@@ -101,8 +104,9 @@ void MacroListBox::DeleteAllItems() {
 BOOL MacroListBox::ModifyItemString(int index, const std::u16string& text) {
     {
         std::lock_guard guard(m_itemLock);
-        if (index < 0 || index >= int(m_items.size()))
+        if (index < 0 || index >= int(m_items.size())) {
             return 0;
+        }
         m_items[index].text = text;
     }
     UpdateControl(1);
@@ -116,8 +120,9 @@ std::u16string MacroListBox::GetItemText(int index) const {
 
 BOOL MacroListBox::SetItemData(int index, long data) {
     std::lock_guard guard(m_itemLock);
-    if (index < 0 || index >= int(m_items.size()))
+    if (index < 0 || index >= int(m_items.size())) {
         return 0;
+    }
     m_items[index].data = data;
     return 1;
 }
@@ -129,24 +134,29 @@ long MacroListBox::GetItemData(int index) const {
 
 int MacroListBox::FindString(const std::u16string& text) const {
     std::lock_guard guard(m_itemLock);
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].text == text)
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].text == text) {
             return i;
+        }
+    }
     return -1;
 }
 
 int MacroListBox::FindItemData(long data) const {
     std::lock_guard guard(m_itemLock);
-    for (int i = 0; i < int(m_items.size()); ++i)
-        if (m_items[i].data == data)
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (m_items[i].data == data) {
             return i;
+        }
+    }
     return -1;
 }
 
 int MacroListBox::SetCurData(long data) {
     const int index = FindItemData(data);
-    if (index >= 0)
+    if (index >= 0) {
         SetCurSel(index);
+    }
     return index;
 }
 
@@ -156,8 +166,9 @@ int MacroListBox::GetItemCount() const {
 }
 
 BOOL MacroListBox::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         return 0;
+    }
     if (index != m_selected) {
         m_selected = index;
         UpdateControl(1);
@@ -166,8 +177,9 @@ BOOL MacroListBox::SetCurSel(int index) {
 }
 
 void MacroListBox::SetItemHeight(int height) {
-    if (height < 1)
+    if (height < 1) {
         return;
+    }
     m_itemHeight = height;
     detail::UpdateListScrollBar(*this, GetItemCount(), m_itemHeight);
 }
@@ -177,8 +189,9 @@ void MacroListBox::SetLinkCount(long data, int count) {
         std::lock_guard guard(m_itemLock);
         auto found = std::find_if(m_items.begin(), m_items.end(),
                                   [data](const Item& item) { return item.data == data; });
-        if (found == m_items.end())
+        if (found == m_items.end()) {
             return;
+        }
         found->linkCount = count;
     }
     UpdateControl(1);
@@ -192,8 +205,9 @@ int MacroListBox::GetLinkCount(int index) const {
 void MacroListBox::ResetLinkCount() {
     {
         std::lock_guard guard(m_itemLock);
-        for (Item& item : m_items)
+        for (Item& item : m_items) {
             item.linkCount = 0;
+        }
     }
     UpdateControl(1);
 }
@@ -210,8 +224,9 @@ CRect MacroListBox::ButtonIn(int left, int top, int width) const {
 
 CRect MacroListBox::GetButtonRect(int index) const {
     const detail::ListView view = detail::ComputeListView(*this, GetItemCount(), m_itemHeight);
-    if (index < view.first || index > view.last)
+    if (index < view.first || index > view.last) {
         return {};
+    }
     const int top = m_rect.top + index * m_itemHeight - view.offset;
     return ButtonIn(m_rect.left, top, DrawWidth());
 }
@@ -226,15 +241,18 @@ int MacroListBox::ItemAt(CPoint point) const {
 void MacroListBox::TrackHover(CPoint point) {
     const int hover = m_enabled && GetItemCount() > 0 ? ItemAt(point) : -1;
     int buttonHover = -1;
-    if (hover >= 0 && GetButtonRect(hover).Contains(point))
+    if (hover >= 0 && GetButtonRect(hover).Contains(point)) {
         buttonHover = hover;
+    }
     const bool changed = hover != m_hover || buttonHover != m_buttonHover;
     m_hover = hover;
     m_buttonHover = buttonHover;
-    if (buttonHover < 0)
+    if (buttonHover < 0) {
         m_buttonPressed = -1;
-    if (changed)
+    }
+    if (changed) {
         UpdateControl(1);
+    }
 }
 
 BOOL MacroListBox::OnControlMouseMove(UINT, CPoint point) {
@@ -243,16 +261,18 @@ BOOL MacroListBox::OnControlMouseMove(UINT, CPoint point) {
 }
 
 BOOL MacroListBox::OnControlLButtonDown(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     TrackHover(point);
     m_selected = m_hover;
     const int index = m_hover;
     const bool onButton = index >= 0 && GetButtonRect(index).Contains(point);
     m_buttonPressed = onButton ? index : -1;
     UpdateControl(1);
-    if (index >= 0)
+    if (index >= 0) {
         SendMessageW(onButton ? NM_SELECTED : NM_PRESSED, WPARAM(index), onButton ? LPARAM(index) : 0);
+    }
     return 1;
 }
 
@@ -265,8 +285,9 @@ BOOL MacroListBox::OnControlLButtonUp(UINT, CPoint point) {
 }
 
 BOOL MacroListBox::OnControlLButtonDblClk(UINT, CPoint point) {
-    if (!m_enabled || !m_rect.Contains(point))
+    if (!m_enabled || !m_rect.Contains(point)) {
         return 0;
+    }
     TrackHover(point);
     if (m_hover >= 0 && m_selected != m_hover) {
         m_selected = m_hover;
@@ -281,15 +302,17 @@ BOOL MacroListBox::OnControlRButtonDown(UINT, CPoint) {
 }
 
 BOOL MacroListBox::OnControlRButtonUp(UINT, CPoint point) {
-    if (!m_enabled)
+    if (!m_enabled) {
         return 0;
+    }
     TrackHover(point);
     if (m_selected != m_hover) {
         m_selected = m_hover;
         UpdateControl(1);
     }
-    if (m_hover >= 0 && m_rect.Contains(point))
+    if (m_hover >= 0 && m_rect.Contains(point)) {
         SendMessageW(NM_RCLICK, WPARAM(m_hover), 0);
+    }
     return 1;
 }
 
@@ -303,19 +326,21 @@ void MacroListBox::InspectControl(ControlProperties& properties) const {
     std::vector<std::u16string> names;
     {
         std::lock_guard guard(m_itemLock);
-        for (const Item& item : m_items)
+        for (const Item& item : m_items) {
             names.push_back(item.text);
+        }
     }
     properties.SetTexts("items", names);
     // Where each item in view has its menu button, for tests that open the menu.
     std::vector<ControlProperties> buttons;
-    for (int index = 0; index < int(names.size()); ++index)
+    for (int index = 0; index < int(names.size()); ++index) {
         if (const CRect button = GetButtonRect(index); !button.IsEmpty()) {
             ControlProperties entry;
             entry.SetInt("index", index);
             entry.SetRect("rect", button);
             buttons.push_back(std::move(entry));
         }
+    }
     properties.SetObjects("buttons", buttons);
 }
 
@@ -327,8 +352,9 @@ BOOL MacroListBox::DrawControl(Graphics& g, const CRect&) {
     detail::DrawListItems(*this, g, view, width, m_itemHeight, [&](Graphics& c, int index, const IntRect& r) {
         const Item& item = m_items[index];
         const bool marked = index == m_hover || index == m_selected;
-        if (marked)
+        if (marked) {
             c.FillRect(r, kMarkedFill);
+        }
         const Argb text = marked ? kMarkedText : kText;
         c.DrawText(item.text, {10, r.y + 15, width - 20, 20}, GetGDIFont(), text,
                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);

@@ -36,8 +36,9 @@ void SetKeyboardGrabEndedHandler(std::function<void()> handler) {
 }
 
 bool RunKeyHook(const KeyInfo& key, bool down, bool altDown, uint64_t timeMs) {
-    if (!Hook())
+    if (!Hook()) {
         return false;
+    }
     const KeyHookEvent event{key.sidedVk, key.vk, key.scanCode, key.extended, down, altDown, timeMs};
     // A copy: the hook may remove itself (a recording that stops on a key).
     KeyHookProc hook = Hook();
@@ -53,8 +54,9 @@ bool RunKeyHook(const KeyInfo& key, bool down, bool altDown, uint64_t timeMs) {
 
 void NotifyKeyboardGrabEnded() {
     std::function<void()> handler = GrabEndedHandler();
-    if (!handler)
+    if (!handler) {
         return;
+    }
     try {
         handler();
     } catch (const std::exception& e) {

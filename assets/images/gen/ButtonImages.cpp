@@ -44,8 +44,9 @@ Look ButtonLook(State state, bool accent) {
 double ButtonBody(cairo_t* cr, double x, double y, double w, double h, const Look& look) {
     const double bodyH = h - 1, r = kRadius;
     const double dy = look.raised ? 0 : 1;
-    if (look.raised)
+    if (look.raised) {
         FillRoundRect(cr, x, y + 1, w, bodyH, r, kShadow);
+    }
     FillRoundRect(cr, x, y + dy, w, bodyH, r, look.fill);
     StrokeRoundRect(cr, x, y + dy, w, bodyH, r, 1, look.edge);
     if (look.raised) {
@@ -68,12 +69,13 @@ double ButtonBody(cairo_t* cr, double x, double y, double w, double h, const Loo
 
 // A 36 x 36 button with a 20 px glyph in its middle.
 void AddIconButton(Skin& skin, const std::string& stem, const std::string& glyph, bool accent) {
-    for (State s : kStates)
+    for (State s : kStates) {
         skin.Add(stem + Suffix(s) + ".png", 36, 36, [=](cairo_t* cr) {
             const Look look = ButtonLook(s, accent);
             const double dy = ButtonBody(cr, 0, 0, 36, 36, look);
             Glyph(cr, glyph, 8, 7 + dy, 20, look.ink);
         });
+    }
 }
 
 void MoreButton(cairo_t* cr, int frame) {
@@ -85,8 +87,9 @@ void MoreButton(cairo_t* cr, int frame) {
         SetColor(cr, plates[frame]);
         cairo_fill(cr);
     }
-    for (int i = -1; i <= 1; ++i)
+    for (int i = -1; i <= 1; ++i) {
         cairo_arc(cr, 12 + i * 5.5, 12, 1.75, 0, 2 * kPi);
+    }
     SetColor(cr, dots[frame]);
     cairo_fill(cr);
 }
@@ -110,9 +113,10 @@ void AddButtonImages(Skin& skin) {
 
     // "Save" of the name and step dialogs: an accent button of 167 x 40 centred in its 54 px
     // high place, drawn as a nine-grid with corners of 12.
-    for (State s : kStates)
+    for (State s : kStates) {
         skin.Add(std::string("btn_appy") + Suffix(s) + ".png", 167, 54,
                  [=](cairo_t* cr) { ButtonBody(cr, 0, 7, 167, 41, ButtonLook(s, true)); });
+    }
     // The text button of the message box, the settings dialog and the factory reset: one image
     // for every state (the button changes its text colour).
     skin.Add("btn_button.png", 167, 36,

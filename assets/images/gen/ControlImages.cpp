@@ -59,8 +59,9 @@ void Direction(cairo_t* cr, const char* glyph, int look) {
 Rgba Wheel(double x, double y) {
     const double dx = x - 75, dy = y - 75, d = std::hypot(dx, dy);
     const double alpha = std::clamp(d - 33.5, 0.0, 1.0) * std::clamp(75 - d, 0.0, 1.0);
-    if (alpha <= 0)
+    if (alpha <= 0) {
         return {0, 0, 0, 0};
+    }
     const double hue = std::fmod(std::atan2(dx, -dy) / (2 * kPi) + 1, 1) * 6;
     const double saturation = std::clamp((d - 36) / 35, 0.0, 1.0);
     auto channel = [&](double n) {
@@ -95,8 +96,9 @@ void AddControlImages(Skin& skin) {
     skin.Add("btn_checkbox.png", 20, 20, [](cairo_t* cr) { Checkbox(cr, false); });
     skin.Add("btn_checkbox_check.png", 20, 20, [](cairo_t* cr) { Checkbox(cr, true); });
 
-    for (State s : kStates)
+    for (State s : kStates) {
         skin.Add(std::string("img_thumb") + Suffix(s) + ".png", 29, 29, [=](cairo_t* cr) { Thumb(cr, s); });
+    }
     // Track and fill are stretched sideways to the slider's width less 16, so they are plain bars.
     skin.Add("img_slider_back.png", 284, 4,
              [](cairo_t* cr) { FillRoundRect(cr, 0, 0, 284, 4, 2, Hex(0x3C3C40)); });
@@ -126,8 +128,9 @@ void AddControlImages(Skin& skin) {
     });
     skin.Add("img_scroll_h.png", 22, 20, [](cairo_t* cr) {
         const Rgba rows[] = {kScrollTrack, kScrollThumb, kScrollThumbHover, kScrollThumbDrag};
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 4; ++row) {
             FillRoundRect(cr, 0, row * 5 + 1, 22, 3, 1.5, rows[row]);
+        }
     });
 
     // The layer buttons' icon: light grey, and in the accent on the chosen layer.

@@ -57,9 +57,10 @@ void AddFieldImages(Skin& skin) {
     // The red, green and blue fields of the light page (edit background 0x232323).
     skin.Add("img_edit.png", 64, 32, [](cairo_t* cr) { Field(cr, 64, 32, Hex(0x232323), State::Normal); });
     // The name field of the name dialog, in its four states (edit background COLORREF 0x2E3017).
-    for (State s : kStates)
+    for (State s : kStates) {
         skin.Add(std::string("img_edit_bkg") + Suffix(s) + ".png", 182, 47,
                  [=](cairo_t* cr) { Field(cr, 182, 47, Hex(0x17302E), s); });
+    }
     // The delay and key fields of the macro page (the default edit background, COLORREF 0x222527).
     skin.Add("img_macro_edit.png", 200, 40,
              [](cairo_t* cr) { Field(cr, 200, 40, Hex(0x272522), State::Normal); });

@@ -36,9 +36,10 @@ void SystemButton(cairo_t* cr, int size, const char* glyph, State state, bool da
 }
 
 void AddSystemButtons(Skin& skin, const std::string& stem, int size, const char* glyph, bool danger) {
-    for (State s : kStates)
+    for (State s : kStates) {
         skin.Add(stem + Suffix(s) + ".png", size, size,
                  [=](cairo_t* cr) { SystemButton(cr, size, glyph, s, danger); });
+    }
 }
 
 } // namespace

@@ -45,16 +45,19 @@ std::vector<uint8_t> Lzw(const std::vector<uint8_t>& pixels) {
             width = kMinCodeSize + 1;
         } else {
             table[{prefix, pixel}] = next++;
-            if (next > (1 << width) && width < 12)
+            if (next > (1 << width) && width < 12) {
                 ++width;
+            }
         }
         prefix = pixel;
     }
-    if (prefix >= 0)
+    if (prefix >= 0) {
         put(prefix);
+    }
     put(kEnd);
-    if (bits > 0)
+    if (bits > 0) {
         out.push_back(uint8_t(buffer));
+    }
     return out;
 }
 

@@ -44,11 +44,12 @@ std::vector<unsigned char> IconBitmap(cairo_surface_t* surface, int size) {
     Put32(out, uint32_t(2 * size));
     Put16(out, 1);
     Put16(out, 32);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         Put32(out, 0);
+    }
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = size - 1; y >= 0; --y)
+    for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
             const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
             const uint32_t a = p >> 24;
@@ -58,6 +59,7 @@ std::vector<unsigned char> IconBitmap(cairo_surface_t* surface, int size) {
             out.insert(out.end(),
                        {straight(p & 0xFF), straight(p >> 8 & 0xFF), straight(p >> 16 & 0xFF), uint8_t(a)});
         }
+    }
     const size_t maskRow = size_t((size + 31) / 32) * 4;
     out.insert(out.end(), maskRow * size, 0);
     return out;
@@ -71,8 +73,9 @@ bool WriteProgramIcons(const std::filesystem::path& imagesFolder, const std::fil
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
         const bool written = Write(iconsFolder / "hicolor" / dir / "apps" / "quillon.png", PngBytes(surface));
         cairo_surface_destroy(surface);
-        if (!written)
+        if (!written) {
             return false;
+        }
     }
 
     const int sizes[] = {16, 24, 32, 48, 256};
@@ -98,8 +101,9 @@ bool WriteProgramIcons(const std::filesystem::path& imagesFolder, const std::fil
         Put32(ico, offset);
         offset += uint32_t(bitmaps[i].size());
     }
-    for (const auto& bitmap : bitmaps)
+    for (const auto& bitmap : bitmaps) {
         ico.insert(ico.end(), bitmap.begin(), bitmap.end());
+    }
     return Write(imagesFolder / "Quillon.ico", ico);
 }
 

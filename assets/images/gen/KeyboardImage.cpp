@@ -34,8 +34,9 @@ void LegendLine(cairo_t* cr, const std::string& text, double cx, double cy, doub
         pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
         pango_layout_get_size(layout, &width, &height);
-        if (width <= maxWidth * PANGO_SCALE)
+        if (width <= maxWidth * PANGO_SCALE) {
             break;
+        }
     }
     SetColor(cr, kLegend);
     cairo_move_to(cr, cx - double(width) / PANGO_SCALE / 2, cy - double(height) / PANGO_SCALE / 2);
@@ -47,8 +48,9 @@ void LegendLine(cairo_t* cr, const std::string& text, double cx, double cy, doub
 /// The key's name on its top face. A digit or punctuation key ("1!", "[{") carries its shifted
 /// sign above the plain one, as printed keycaps do; letters and names sit in the middle.
 void Legend(cairo_t* cr, std::u16string_view name, double x, double y, double w, double h) {
-    if (w <= 12)
+    if (w <= 12) {
         return; // a sliver of a key (the narrow ISO key of this layout): no face to print on
+    }
     const double cx = x + w / 2, top = y + 2, face = h - 7; // the top face of Keycap below
     const bool twoSigns = name.size() == 2 && name[0] < 0x80 && name[1] < 0x80 && !(name[0] == u'F');
     if (twoSigns) {
@@ -66,8 +68,9 @@ void Keycap(cairo_t* cr, double x, double y, double w, double h) {
     // at 1x, so the cap covers every pixel of the rectangle.
     FillRoundRect(cr, x, y, w, h, 1.5, kCapSkirt);
     // The top face, dished in from the skirt, lit from above. Keys too narrow for one keep the skirt.
-    if (w > 12)
+    if (w > 12) {
         FillRoundRectGradient(cr, x + 3, y + 2, w - 6, h - 7, 3, kCapTop, kCapTopLow);
+    }
 }
 
 } // namespace

@@ -39,9 +39,11 @@ void Dots(cairo_t* cr, int frame) {
 // window's light face at 15 opacities, so edges keep their smoothness in a GIF's 256 colours.
 std::vector<Rgba> DotPalette() {
     std::vector<Rgba> palette;
-    for (int lift = 0; lift < 15; ++lift)
-        for (int cover = 1; cover <= 15; ++cover)
+    for (int lift = 0; lift < 15; ++lift) {
+        for (int cover = 1; cover <= 15; ++cover) {
             palette.push_back(Hex(0xFFFFFF).Mix(Hex(0xFFB39E).Mix(kAccent, lift / 14.0), cover / 15.0));
+        }
+    }
     return palette;
 }
 
@@ -62,9 +64,11 @@ uint8_t Nearest(const std::vector<Rgba>& palette, double r, double g, double b) 
 bool WriteAnimation(const std::filesystem::path& file, int scale) {
     const std::vector<Rgba> colors = DotPalette();
     std::vector<uint8_t> palette;
-    for (const Rgba& c : colors)
-        for (double v : {c.r, c.g, c.b})
+    for (const Rgba& c : colors) {
+        for (double v : {c.r, c.g, c.b}) {
             palette.push_back(uint8_t(std::lround(v * 255)));
+        }
+    }
     const int kClear = int(colors.size());
     const int w = kGifWidth * scale, h = kGifHeight * scale;
     std::vector<std::vector<uint8_t>> frames;
@@ -80,7 +84,7 @@ bool WriteAnimation(const std::filesystem::path& file, int scale) {
         std::vector<uint8_t> pixels(size_t(w) * h);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
                 const double a = (p >> 24) / 255.0;
@@ -89,6 +93,7 @@ bool WriteAnimation(const std::filesystem::path& file, int scale) {
                     a < 0.3 ? uint8_t(kClear)
                             : Nearest(colors, over(p >> 16 & 0xFF), over(p >> 8 & 0xFF), over(p & 0xFF));
             }
+        }
         cairo_surface_destroy(surface);
         frames.push_back(std::move(pixels));
     }

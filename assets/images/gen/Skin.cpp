@@ -17,14 +17,16 @@ std::filesystem::path g_sources;
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw std::runtime_error("cannot read " + file.string());
+    }
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
+    }
 }
 
 // Renders SVG text into the box (x, y, w, h) of the current user space.
@@ -105,8 +107,9 @@ void Glyph(cairo_t* cr, const std::string& name, double x, double y, double size
 void Glyph(cairo_t* cr, const std::string& name, double x, double y, double w, double h, const Rgba& c) {
     static std::map<std::string, std::string> texts;
     auto found = texts.find(name);
-    if (found == texts.end())
+    if (found == texts.end()) {
         found = texts.emplace(name, ReadText(g_sources / "glyphs" / (name + ".svg"))).first;
+    }
     // The glyph's shape becomes a mask, so one black drawing serves every colour.
     cairo_push_group(cr);
     RenderSvgText(cr, found->second, name, x, y, w, h);
@@ -119,8 +122,9 @@ void Glyph(cairo_t* cr, const std::string& name, double x, double y, double w, d
 void Svg(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
          const std::vector<std::pair<std::string, std::string>>& recolor) {
     std::string text = ReadText(g_sources / (name + ".svg"));
-    for (const auto& [from, to] : recolor)
+    for (const auto& [from, to] : recolor) {
         ReplaceAll(text, from, to);
+    }
     RenderSvgText(cr, text, name, x, y, w, h);
 }
 
@@ -174,8 +178,9 @@ cairo_surface_t* Render(const ImageSpec& spec, int scale) {
     }
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    if (status != CAIRO_STATUS_SUCCESS)
+    if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(spec.name + ": " + cairo_status_to_string(status));
+    }
     cairo_surface_flush(surface);
     return surface;
 }

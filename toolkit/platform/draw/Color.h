@@ -47,8 +47,9 @@ constexpr Argb ColorRefToArgb(ColorRef c, uint8_t alpha = 0xFE) {
 /// Turns pure black (all colour bits zero) into 0x000001 in the low bits, keeping alpha, so that
 /// a black colour is not taken for "no colour".
 constexpr void CheckAlphaColor(uint32_t& c) {
-    if ((c & 0x00FFFFFF) == 0)
+    if ((c & 0x00FFFFFF) == 0) {
         c |= 0x000001;
+    }
 }
 
 /// Straight ARGB to the premultiplied pixel value a Surface stores (rounded to nearest).
@@ -61,8 +62,9 @@ constexpr uint32_t Premultiply(Argb c) {
 /// A premultiplied pixel back to straight ARGB; fully transparent pixels give 0.
 constexpr Argb Unpremultiply(uint32_t p) {
     const uint32_t a = p >> 24;
-    if (a == 0)
+    if (a == 0) {
         return 0;
+    }
     auto div = [a](uint32_t v) {
         const uint32_t r = (v * 255 + a / 2) / a;
         return r > 255 ? 255u : r;

@@ -56,28 +56,34 @@ bool FontRegistry::LoadConfigFile(const std::filesystem::path& path) {
 bool FontRegistry::RegisterToolkitFonts() {
     static const bool result = [] {
         std::vector<std::filesystem::path> candidates;
-        if (auto dir = base::ExecutableDir(); !dir.empty())
+        if (auto dir = base::ExecutableDir(); !dir.empty()) {
             candidates.push_back(dir / "fonts");
-        if (auto dir = base::ProgramDataDir(); !dir.empty())
+        }
+        if (auto dir = base::ProgramDataDir(); !dir.empty()) {
             candidates.push_back(dir / "fonts");
+        }
         std::error_code ec;
         for (const auto& folder : candidates) {
-            if (!std::filesystem::is_directory(folder, ec))
+            if (!std::filesystem::is_directory(folder, ec)) {
                 continue;
+            }
             std::vector<std::filesystem::path> fonts, configs;
             for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
                 const auto ext = entry.path().extension();
-                if (ext == ".ttf" || ext == ".otf" || ext == ".ttc")
+                if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") {
                     fonts.push_back(entry.path());
-                else if (ext == ".conf")
+                } else if (ext == ".conf") {
                     configs.push_back(entry.path());
+                }
             }
             // Font files first, so that aliases may name the families they bring.
             bool ok = true;
-            for (const auto& f : fonts)
+            for (const auto& f : fonts) {
                 ok = AddFontFile(f) && ok;
-            for (const auto& c : configs)
+            }
+            for (const auto& c : configs) {
                 ok = LoadConfigFile(c) && ok;
+            }
             return ok;
         }
         base::LogWarning("draw", "the toolkit's fonts folder was not found; using installed fonts");
@@ -97,8 +103,9 @@ PangoFontMap* FontRegistry::FontMap() {
         current.generation = generation;
     } else if (current.generation != generation) {
         std::lock_guard lock(g_fontconfigLock);
-        if (PANGO_IS_FC_FONT_MAP(current.map.get()))
+        if (PANGO_IS_FC_FONT_MAP(current.map.get())) {
             pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(current.map.get()));
+        }
         current.generation = generation;
     }
     return current.map.get();
@@ -111,8 +118,9 @@ std::u16string FontRegistry::ResolveFamily(const std::u16string& face) {
     pango_font_description_set_family(description.get(), base::ToUtf8(face).c_str());
     pango_font_description_set_absolute_size(description.get(), 16 * PANGO_SCALE);
     PangoFont* font = pango_font_map_load_font(map, context.get(), description.get());
-    if (!font)
+    if (!font) {
         return {};
+    }
     draw::FontDescriptionPtr loaded(pango_font_describe(font));
     g_object_unref(font);
     const char* family = pango_font_description_get_family(loaded.get());

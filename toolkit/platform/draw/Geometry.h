@@ -22,8 +22,9 @@ struct IntRect {
     IntRect Intersect(const IntRect& o) const {
         const int l = std::max(x, o.x), t = std::max(y, o.y);
         const int r = std::min(Right(), o.Right()), b = std::min(Bottom(), o.Bottom());
-        if (r <= l || b <= t)
+        if (r <= l || b <= t) {
             return {};
+        }
         return {l, t, r - l, b - t};
     }
     bool operator==(const IntRect&) const = default;

@@ -80,15 +80,17 @@ void Graphics::Save() {
 
 void Graphics::Restore() {
     // An unbalanced restore would put the Cairo context in an error state that ends all drawing.
-    if (m_saveDepth == 0)
+    if (m_saveDepth == 0) {
         return;
+    }
     cairo_restore(m_cr.get());
     --m_saveDepth;
 }
 
 void Graphics::Translate(double dx, double dy) {
-    if (Finite(dx, dy))
+    if (Finite(dx, dy)) {
         cairo_translate(m_cr.get(), dx, dy);
+    }
 }
 
 void Graphics::ClipRect(const RectF& r) {
@@ -126,8 +128,9 @@ void Graphics::Clear(Argb color) {
 }
 
 void Graphics::ClearRect(const IntRect& r, Argb color) {
-    if (r.IsEmpty())
+    if (r.IsEmpty()) {
         return;
+    }
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -138,8 +141,9 @@ void Graphics::ClearRect(const IntRect& r, Argb color) {
 }
 
 void Graphics::FillRect(const IntRect& r, Argb color) {
-    if (r.IsEmpty() || AlphaOf(color) == 0)
+    if (r.IsEmpty() || AlphaOf(color) == 0) {
         return;
+    }
     SetSourceArgb(m_cr.get(), color);
     AddRect(m_cr.get(), r);
     cairo_fill(m_cr.get());
@@ -168,8 +172,9 @@ void Graphics::ApplyPath(const Path& path) {
             // An elliptic arc is a circular arc of radius 1 in a scaled space. The angles given are
             // measured on the ellipse itself, so they are turned into the circle's angles first.
             const double w = v[2], h = v[3];
-            if (!(w > kTinyScale) || !(h > kTinyScale) || !Finite(v[0], v[1]) || !Finite(v[4], v[5]))
+            if (!(w > kTinyScale) || !(h > kTinyScale) || !Finite(v[0], v[1]) || !Finite(v[4], v[5])) {
                 break;
+            }
             auto onCircle = [w, h](double degrees) {
                 const double r = degrees * kDegrees;
                 const double t = std::atan2(w * std::sin(r), h * std::cos(r));
@@ -179,10 +184,11 @@ void Graphics::ApplyPath(const Path& path) {
             cairo_save(cr);
             cairo_translate(cr, v[0] + w / 2, v[1] + h / 2);
             cairo_scale(cr, w / 2, h / 2);
-            if (v[5] >= 0)
+            if (v[5] >= 0) {
                 cairo_arc(cr, 0, 0, 1, start, end);
-            else
+            } else {
                 cairo_arc_negative(cr, 0, 0, 1, start, end);
+            }
             cairo_restore(cr);
             break;
         }
@@ -226,8 +232,9 @@ void Graphics::ApplyBrush(const Brush& brush) {
 }
 
 void Graphics::StrokePath(const Pen& pen, const Path& path) {
-    if (AlphaOf(pen.color) == 0 || path.IsEmpty())
+    if (AlphaOf(pen.color) == 0 || path.IsEmpty()) {
         return;
+    }
     cairo_save(m_cr.get());
     ApplyPath(path);
     ApplyPen(pen);
@@ -236,8 +243,9 @@ void Graphics::StrokePath(const Pen& pen, const Path& path) {
 }
 
 void Graphics::FillWith(const Brush& brush, const Path& path) {
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
         return;
+    }
     cairo_save(m_cr.get());
     ApplyPath(path);
     ApplyBrush(brush);
@@ -250,38 +258,45 @@ void Graphics::DrawLine(const Pen& pen, double x1, double y1, double x2, double 
 }
 
 void Graphics::DrawRectangle(const Pen& pen, const RectF& r) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         StrokePath(pen, Path().AddRectangle(r));
+    }
 }
 
 void Graphics::FillRectangle(const Brush& brush, const RectF& r) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         FillWith(brush, Path().AddRectangle(r));
+    }
 }
 
 void Graphics::DrawEllipse(const Pen& pen, const RectF& r) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         StrokePath(pen, Path().AddEllipse(r));
+    }
 }
 
 void Graphics::FillEllipse(const Brush& brush, const RectF& r) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         FillWith(brush, Path().AddEllipse(r));
+    }
 }
 
 void Graphics::DrawArc(const Pen& pen, const RectF& box, double startDeg, double sweepDeg) {
-    if (!box.IsEmpty() && sweepDeg != 0)
+    if (!box.IsEmpty() && sweepDeg != 0) {
         StrokePath(pen, Path().ArcTo(box, startDeg, sweepDeg));
+    }
 }
 
 void Graphics::DrawRoundedRectangle(const Pen& pen, const RectF& r, double rx, double ry) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         StrokePath(pen, Path().AddRoundedRectangle(r, rx, ry));
+    }
 }
 
 void Graphics::FillRoundedRectangle(const Brush& brush, const RectF& r, double rx, double ry) {
-    if (!r.IsEmpty())
+    if (!r.IsEmpty()) {
         FillWith(brush, Path().AddRoundedRectangle(r, rx, ry));
+    }
 }
 
 void Graphics::DrawPath(const Pen& pen, const Path& path) {
@@ -295,12 +310,14 @@ void Graphics::FillPath(const Brush& brush, const Path& path) {
 void Graphics::DrawImage(const Surface& image, const IntRect& src, const RectF& dst, uint8_t alpha,
                          Interpolation interpolation) {
     const IntRect cut = src.Intersect({0, 0, image.Width(), image.Height()});
-    if (cut.IsEmpty() || dst.IsEmpty() || alpha == 0)
+    if (cut.IsEmpty() || dst.IsEmpty() || alpha == 0) {
         return;
+    }
     // A source rectangle reaching past the image keeps its scale: the destination shrinks with it.
     const double sx = dst.width / src.width, sy = dst.height / src.height;
-    if (!(sx > kTinyScale) || !(sy > kTinyScale) || !Finite(sx, sy) || !Finite(dst.x, dst.y))
+    if (!(sx > kTinyScale) || !(sy > kTinyScale) || !Finite(sx, sy) || !Finite(dst.x, dst.y)) {
         return;
+    }
     const RectF target(dst.x + (cut.x - src.x) * sx, dst.y + (cut.y - src.y) * sy, cut.width * sx,
                        cut.height * sy);
 
@@ -343,8 +360,9 @@ void Graphics::DrawImage(const Surface& image, double x, double y, uint8_t alpha
 
 void Graphics::CopyImage(const Surface& image, const IntRect& src, int x, int y) {
     const IntRect cut = src.Intersect({0, 0, image.Width(), image.Height()});
-    if (cut.IsEmpty())
+    if (cut.IsEmpty()) {
         return;
+    }
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -401,21 +419,24 @@ PangoLayout* Graphics::PrepareLayout(const std::u16string& text, const Font& fon
 
     const bool noWrap = (format & DT_SINGLELINE) || !(format & DT_WORDBREAK);
     std::string utf8 = base::ToUtf8(text);
-    if (format & DT_SINGLELINE)
+    if (format & DT_SINGLELINE) {
         std::replace_if(
             utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
 
     draw::AttrListPtr attributes(pango_attr_list_new());
-    if (font.IsUnderline())
+    if (font.IsUnderline()) {
         pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    }
     pango_layout_set_attributes(layout, attributes.get());
 
     const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && width > 0;
     pango_layout_set_width(layout, -1);
     pango_layout_set_height(layout, -1);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
-    if (noWrap && (format & DT_WORD_ELLIPSIS) && width > 0)
+    if (noWrap && (format & DT_WORD_ELLIPSIS) && width > 0) {
         utf8 = WordEllipsized(utf8, width);
+    }
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
     // Pango swaps left and right for a right-to-left paragraph once the layout has a width (an
     // ellipsis or wrapping): the flags name sides, so the swap is undone here.
@@ -448,18 +469,22 @@ std::string Graphics::WordEllipsized(const std::string& utf8, int width) {
         pango_layout_get_pixel_extents(layout, nullptr, &logical);
         return logical.width <= width;
     };
-    if (fits(utf8))
+    if (fits(utf8)) {
         return utf8;
+    }
     // Try the text cut after each whole word, longest first.
     for (size_t end = utf8.rfind(' '); end != std::string::npos && end > 0; end = utf8.rfind(' ', end - 1)) {
         size_t keep = end;
-        while (keep > 0 && utf8[keep - 1] == ' ')
+        while (keep > 0 && utf8[keep - 1] == ' ') {
             --keep;
-        if (keep == 0)
+        }
+        if (keep == 0) {
             break;
+        }
         std::string candidate = utf8.substr(0, keep) + kEllipsis;
-        if (fits(candidate))
+        if (fits(candidate)) {
             return candidate;
+        }
         end = keep;
     }
     // Not even the first word fits: the caller's end ellipsis cuts it between characters.
@@ -474,12 +499,14 @@ TextDrawObserver* SetTextDrawObserver(TextDrawObserver* observer) {
 
 void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const Font& font, Argb color,
                         uint32_t format) {
-    if (text.empty() || (format & DT_CALCRECT) || AlphaOf(color) == 0)
+    if (text.empty() || (format & DT_CALCRECT) || AlphaOf(color) == 0) {
         return;
+    }
     // The observer hears of the text after it is drawn: measuring prepares the shared layout anew.
     const auto tell = [&](IntRect ink) {
-        if (!t_textObserver)
+        if (!t_textObserver) {
             return;
+        }
         const IntSize natural =
             MeasureText(text, font, format & ~(DT_END_ELLIPSIS | DT_WORD_ELLIPSIS), std::max(rect.width, 1));
         t_textObserver->OnTextDrawn(text, rect, format, natural, ink);
@@ -509,10 +536,11 @@ void Graphics::DrawText(const std::u16string& text, const IntRect& rect, const F
     // box it would fit: the line moves just enough to keep its ink inside.
     if (ink.height <= rect.height) {
         const double inkTop = y + ink.y;
-        if (inkTop < rect.y)
+        if (inkTop < rect.y) {
             y += rect.y - inkTop;
-        else if (inkTop + ink.height > rect.y + rect.height)
+        } else if (inkTop + ink.height > rect.y + rect.height) {
             y -= inkTop + ink.height - (rect.y + rect.height);
+        }
     }
 
     cairo_t* cr = m_cr.get();

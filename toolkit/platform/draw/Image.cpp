@@ -38,12 +38,14 @@ void RefuseHugeSize(GdkPixbufLoader* loader, int width, int height, gpointer ref
 // Copies a pixbuf (straight RGBA or RGB bytes) into a new premultiplied ARGB32 surface.
 std::unique_ptr<Surface> SurfaceFromPixbuf(GdkPixbuf* pixbuf) {
     if (!pixbuf || gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
-        gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
+        gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
         return nullptr;
+    }
     const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
     auto surface = Surface::Create(width, height);
-    if (!surface)
+    if (!surface) {
         return nullptr;
+    }
     const int channels = gdk_pixbuf_get_n_channels(pixbuf);
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -51,8 +53,9 @@ std::unique_ptr<Surface> SurfaceFromPixbuf(GdkPixbuf* pixbuf) {
     for (int y = 0; y < height; ++y) {
         const guchar* src = pixels + size_t(y) * stride;
         uint32_t* dst = surface->Row(y);
-        for (int x = 0; x < width; ++x, src += channels)
+        for (int x = 0; x < width; ++x, src += channels) {
             dst[x] = Premultiply(MakeArgb(alpha ? src[3] : 0xFF, src[0], src[1], src[2]));
+        }
     }
     surface->MarkDirty();
     return surface;
@@ -78,14 +81,16 @@ std::unique_ptr<Image> Image::Load(const std::filesystem::path& path) {
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto image = LoadFromMemory(bytes.data(), bytes.size());
-    if (!image)
+    if (!image) {
         base::LogWarning("draw", "cannot decode image " + path.string());
+    }
     return image;
 }
 
 std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
-    if (!data || size == 0)
+    if (!data || size == 0) {
         return nullptr;
+    }
     if (size > kMaxFileBytes) {
         base::LogWarning("draw", "image data too large: " + std::to_string(size) + " bytes");
         return nullptr;
@@ -111,14 +116,16 @@ std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
         return nullptr;
     }
     GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get()); // owned by the loader
-    if (!animation)
+    if (!animation) {
         return nullptr;
+    }
 
     std::unique_ptr<Image> image(new Image());
     if (gdk_pixbuf_animation_is_static_image(animation)) {
         auto frame = SurfaceFromPixbuf(gdk_pixbuf_animation_get_static_image(animation));
-        if (!frame)
+        if (!frame) {
             return nullptr;
+        }
         image->m_frames.push_back(std::move(frame));
         image->m_delaysMs.push_back(0);
         return image;
@@ -140,13 +147,15 @@ std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
             }
         }
         auto frame = SurfaceFromPixbuf(pixbuf);
-        if (!frame)
+        if (!frame) {
             return nullptr;
+        }
         const int delay = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
         image->m_frames.push_back(std::move(frame));
         image->m_delaysMs.push_back(std::max(delay, 0));
-        if (delay < 0 || gdk_pixbuf_animation_iter_on_currently_loading_frame(iter.get()))
+        if (delay < 0 || gdk_pixbuf_animation_iter_on_currently_loading_frame(iter.get())) {
             break;
+        }
         g_time_val_add(&clock, glong(std::max(delay, kMinDelayMs)) * 1000);
         gdk_pixbuf_animation_iter_advance(iter.get(), &clock);
     }
@@ -158,8 +167,9 @@ bool Image::Save(const Surface& surface, const std::filesystem::path& path, Imag
     const bool keepAlpha = format == ImageFormat::Png || format == ImageFormat::Ico;
     const int width = surface.PixelWidth(), height = surface.PixelHeight();
     draw::PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, width, height));
-    if (!pixbuf)
+    if (!pixbuf) {
         return false;
+    }
     const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
     const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
     guchar* pixels = gdk_pixbuf_get_pixels(pixbuf.get());
@@ -171,8 +181,9 @@ bool Image::Save(const Surface& surface, const std::filesystem::path& path, Imag
             dst[0] = RedOf(c);
             dst[1] = GreenOf(c);
             dst[2] = BlueOf(c);
-            if (keepAlpha)
+            if (keepAlpha) {
                 dst[3] = AlphaOf(c);
+            }
         }
     }
     const char* type = format == ImageFormat::Png    ? "png"
@@ -182,8 +193,9 @@ bool Image::Save(const Surface& surface, const std::filesystem::path& path, Imag
     GError* rawError = nullptr;
     const bool saved = gdk_pixbuf_save(pixbuf.get(), path.c_str(), type, &rawError, nullptr);
     draw::GErrorPtr error(rawError);
-    if (!saved)
+    if (!saved) {
         base::LogWarning("draw", "cannot save image " + path.string() + ": " + ErrorText(error.get()));
+    }
     return saved;
 }
 
@@ -192,20 +204,25 @@ const Surface& Image::Frame(int index) const {
 }
 
 bool Image::AttachHiDpi(std::unique_ptr<Image> twin) {
-    if (!twin || twin->FrameCount() != FrameCount())
+    if (!twin || twin->FrameCount() != FrameCount()) {
         return false;
-    for (int i = 0; i < FrameCount(); ++i)
+    }
+    for (int i = 0; i < FrameCount(); ++i) {
         if (twin->m_frames[i]->Width() != 2 * m_frames[i]->Width() ||
-            twin->m_frames[i]->Height() != 2 * m_frames[i]->Height())
+            twin->m_frames[i]->Height() != 2 * m_frames[i]->Height()) {
             return false;
-    for (int i = 0; i < FrameCount(); ++i)
+        }
+    }
+    for (int i = 0; i < FrameCount(); ++i) {
         m_frames[i]->SetHiDpi(std::move(twin->m_frames[i]));
+    }
     return true;
 }
 
 int Image::FrameDelayMs(int index) const {
-    if (index < 0 || index >= FrameCount())
+    if (index < 0 || index >= FrameCount()) {
         return 0;
+    }
     return m_delaysMs[index];
 }
 

@@ -45,8 +45,9 @@ Path& Path::AddEllipse(const RectF& r) {
 Path& Path::AddRoundedRectangle(const RectF& r, double rx, double ry) {
     rx = std::clamp(rx, 0.0, r.width / 2);
     ry = std::clamp(ry, 0.0, r.height / 2);
-    if (rx <= 0 || ry <= 0)
+    if (rx <= 0 || ry <= 0) {
         return AddRectangle(r);
+    }
     const double right = r.x + r.width, bottom = r.y + r.height;
     MoveTo(r.x + rx, r.y);
     LineTo(right - rx, r.y);

@@ -12,8 +12,9 @@ Surface::~Surface() {
 }
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, int scale) {
-    if (width <= 0 || height <= 0 || scale < 1 || scale > 8)
+    if (width <= 0 || height <= 0 || scale < 1 || scale > 8) {
         return nullptr;
+    }
     auto surface = Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
     if (surface && scale > 1) {
         cairo_surface_set_device_scale(surface->m_surface, scale, scale);
@@ -23,8 +24,9 @@ std::unique_ptr<Surface> Surface::Create(int width, int height, int scale) {
 }
 
 std::unique_ptr<Surface> Surface::Adopt(cairo_surface_t* surface) {
-    if (!surface)
+    if (!surface) {
         return nullptr;
+    }
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -56,24 +58,27 @@ void Surface::MarkDirty() {
 }
 
 uint32_t Surface::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return 0;
+    }
     return Row(y)[x];
 }
 
 void Surface::Fill(uint32_t premultipliedArgb) {
     for (int y = 0; y < m_height; ++y) {
         uint32_t* row = Row(y);
-        for (int x = 0; x < m_width; ++x)
+        for (int x = 0; x < m_width; ++x) {
             row[x] = premultipliedArgb;
+        }
     }
     MarkDirty();
 }
 
 bool Surface::SetHiDpi(std::unique_ptr<Surface> twin) {
     if (!twin || m_scale != 1 || twin->m_scale != 1 || twin->m_width != 2 * m_width ||
-        twin->m_height != 2 * m_height)
+        twin->m_height != 2 * m_height) {
         return false;
+    }
     m_hiDpi = std::move(twin);
     return true;
 }

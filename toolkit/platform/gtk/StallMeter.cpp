@@ -28,11 +28,13 @@ gint MeteredPoll(GPollFD* fds, guint count, gint timeout) {
 
 void InstallStallMeterFromEnvironment() {
     const char* value = std::getenv("TESSEL_STALL_LOG");
-    if (!value || !*value || g_previousPoll)
+    if (!value || !*value || g_previousPoll) {
         return;
+    }
     const long threshold = std::strtol(value, nullptr, 10);
-    if (threshold <= 0)
+    if (threshold <= 0) {
         return;
+    }
     g_thresholdUs = static_cast<gint64>(threshold) * 1000;
     GMainContext* context = g_main_context_default();
     g_previousPoll = g_main_context_get_poll_func(context);
