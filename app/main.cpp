@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point: one copy per user, the interface language, the data folder, the windowing
 // layer and the HID layer, then the main window until it closes.
 #include "app/DescriptorWatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard control with the program's 88 keys over an 846 x 315 picture, every key coloured
 // (the lighting page's mode, where most outlines are drawn), on the headless backend at 1x:
 //   HoverChange   the pointer moves to the next key: only the two keys' places are repainted

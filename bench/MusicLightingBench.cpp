@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a tone played into the default sink of a private PulseAudio server to the simulated
 // keyboard: the time from the tone's onset to the last acknowledged report of the first music
 // frame that carries it, over 50 onsets, and the music frames per second while a tone plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long after the last step of a slider drag the keyboard shows the final value, with and
 // without the coalescing of waiting tasks. The drag and the worker run in simulated time: the
 // user moves the brightness slider 50 steps at 60 steps a second, each step stores the value and

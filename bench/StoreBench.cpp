@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a committed write costs under each durability setting. A dragged light slider writes one
 // row per step, so the per-row cost of a commit is the figure that matters. The files live in
 // $QUILLON_BENCH_DIR when set, else the system's temporary folder: run it on the disk users have.

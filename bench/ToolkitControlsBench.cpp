@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One wheel step of a record list and the repaint that follows, with 100 and with 10,000 rows,
 // on the headless backend. Only the rows in view are drawn, so the two should cost the same.
 #include "toolkit/controls/MPanel.h"

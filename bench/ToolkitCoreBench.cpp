@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaints of a 1200 x 800 dialog holding 384 cached controls on the headless backend: a full
 // repaint (every control copies its cached picture), and the update of one small control, which
 // repaints only its rectangle and rebuilds only its own cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaints a 1200 x 800 window picture the way a page of controls does: a background, a grid of
 // 200 cached image tiles (with per-pixel alpha, some faded) and 200 text labels.
 #include "base/Utf.h"

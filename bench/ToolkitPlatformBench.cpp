@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repainting a full 1200 x 800 window through the windowing layer: invalidate, the WM_PAINT that
 // the queue makes of it, BeginPaint / EndPaint around a fill, and presenting the picture (what
 // the GTK backend's draw handler does for each frame: the window's surface with its children

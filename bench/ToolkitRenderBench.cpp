@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures a window repaint spends its time on: a 1200 x 800 nine-grid frame from a
 // small skin image, and a linear fade over a list's height.
 #include "toolkit/core/MRender.h"

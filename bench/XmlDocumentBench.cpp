@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the XML document parses, reads and builds documents of the size of exported files
 // and well beyond.
 #include "base/Utf.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start to first paint of the main window, warm and cold.
 
   first_paint.py <quillon binary> [runs] [--cold]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Idle cost of the whole program: HOME page, simulated keyboard connected.
 
   idle.py <quillon binary> [seconds] [--pulse]

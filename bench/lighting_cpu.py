@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """CPU of the whole program, from /proc, while the MUSIC page streams a tone and while it rests on
 the LIGHT page: the real program under Xvfb with the simulated keyboard and a private PulseAudio
 server.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Memory of the whole program: after start, and its growth over scripted use.
 
   memory.py <quillon binary> [minutes] [--pages=41,42,43,44,40] [--samples]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Audio onset to the keyboard, with the whole program.
 
   music_latency.py <quillon binary> [onsets] [pulseaudio|pipewire ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Repaint times of the real main window (GTK, under Xvfb), from the toolkit's paint log.
 
   repaint.py <quillon binary> [rounds]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 option(QUILLON_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(QUILLON_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 option(QUILLON_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)

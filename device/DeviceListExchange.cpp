@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report exchange of the device list: the acknowledged send with its retry ladder, the query
 // with its drain, and the fast send of streamed colours.
 #include "base/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the full synchronisation asks of the pages once it has read the keyboard. The main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One dialog with the toolkit's panels, lists and value and picture controls, all made by class
 // name through the window and panel factories. The pictures are drawn by the demo itself into a
 // data folder of its own, so it needs no skin. Moving the slider fills the progress bar, a tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sample dialog of the toolkit core: a dialog drawn by its paint manager with an area and a few
 // plain swatch controls that change colour on hover and press. Clicking "OK" ends the dialog with
 // 1, "Cancel" or Escape with 2; the result is printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One dialog with the toolkit's text entry, combo boxes, lists and the pop-up menu, made by class
 // name through the window factory and drawn with the program's skin (the images folder beside
 // the demo). It prints what the controls report, one line each, for the GTK test to follow:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard control with the program's 88 keys over the keyboard picture of the skin, and a
 // few buttons of each kind beside it: select buttons switch the drawing mode, check boxes turn
 // RGB lights, frame selection and key balloons on and off, radio buttons pick a colour layout,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A borderless window drawn with the toolkit's drawing layer: shapes, an image, text in several
 // alignments and ellipsis modes, a marker that follows the mouse, an edit window, and a modal
 // dialog whose result is shown. Drag the top band to move the window; Escape quits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary replies to the report exchange (any length, any content, timeouts and errors),
 // arbitrary event reports to the listener's parser, and arbitrary requests to the simulated
 // keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the WAV reader and, when they parse, a few frames of the result to
 // the analysis: no input may crash either or read out of bounds.
 #include "music/MemoryAudioSource.h"

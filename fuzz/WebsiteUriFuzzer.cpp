@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary UTF-16 text to the website rule and checks that whatever it hands to the
 // desktop is an http or https address without control characters.
 #include "model/OtherDataAction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the XML document: decoding, parsing, navigation through every element and
 // attribute reads; then edits, after which the index kept up by the edits must agree with a fresh
 // parse of the edited text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the files of an XmlDocument.
 #include "io/XmlDocument.h"
 #include "io/XmlEncoding.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged tree before it packs it: strips the ELF files the way Debian's
 # dh_strip does, without the .comment and .note sections (compiler notes nobody needs), and for
 # libraries the symbols that linking does not need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key assignments (t_key_macro_data) and the texts of launch-program, website and send-text
 // functions (t_key_otherdata).
 #include "store/ProfileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Light settings (t_light_data), per-key colours (t_key_light_data) and music layers
 // (t_musiclayer_data). Lighting is not per profile: every row lives under profile 1.
 #include "store/ProfileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Macros (t_macro_data) and their recorded steps (t_macrorecord). Macros are global, not per
 // profile.
 #include "store/ProfileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skinsheet LIST IMAGES OUT.png: every image of the skin on one labelled sheet. Each image is
 // loaded through the toolkit's image cache as a window of scale 2 loads it, then drawn twice: at
 // 1x, and through a drawing context of scale 2, which draws the image's 2x twin; strips and

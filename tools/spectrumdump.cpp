@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spectrumdump FILE.wav
 //
 // Feeds a WAV file (16-bit or float, mono or stereo) through the music analysis one 15 ms frame

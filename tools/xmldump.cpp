@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xmldump FILE: shows how the program's XML document reads a file. Prints "well-formed" or
 // "not well-formed", then one line per element in document order: its depth, its name and its
 // attributes as name="value" with the values unescaped. Exits with 0 when the document is well

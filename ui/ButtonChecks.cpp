@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/CCheckButton.h"
 #include "toolkit/controls/MButton.h"
 #include "ui/MainFrame.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the toolkit's two scroll bar strips (img_scroll_h.png, img_scroll_v.png) into this folder.
 
 Vertical strip, 12 x 72: three 4-pixel columns: the track, the thumb under the mouse, the thumb.

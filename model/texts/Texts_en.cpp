@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // English texts of the user interface.
 #include "model/texts/TextTable.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and sanitizers and runs each for a bounded time from its
 # committed seed corpus. A crash, leak or sanitizer report fails the run; the reproducer is kept
 # in build-fuzz/artifacts/. FUZZ_SECONDS (default 20) bounds each target, FUZZ_SECONDS_<name>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the device worker, synchronisation and main window tests, and the toolkit's platform and
 # core tests (posts and sends across threads, and the seeded random run with a posting worker),
 # with ThreadSanitizer (the tsan preset) and runs them; any data race report fails the run.

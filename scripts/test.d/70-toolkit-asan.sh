@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the toolkit's platform, core and control tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the asan preset) and runs them. Their seeded random tests delete and
 # rebuild controls and windows inside their own handlers and notifications, which only a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/sim/SimFirmware.h"
 #include "tests/app/WorkerTestSupport.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program itself under a private Xvfb with the simulated keyboard: the first start on a
 # clean account, one copy per user (a second start raises the first and exits 0; a crashed
 # first copy does not block the next; junk on the socket changes nothing), the ending by signal,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drill: a hot-plug storm while the window is open and a page writes.
 
   drill_hotplug_storm.py <quillon binary> [cycles] [seed]

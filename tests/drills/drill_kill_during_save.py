@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drill: the program killed with SIGKILL at random moments while it saves.
 
   drill_kill_during_save.py <quillon binary> [rounds] [seed]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drill: the keyboard stops answering in the middle of the first full synchronisation.
 
   drill_silent_keyboard.py <quillon binary>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drill: the sound server restarted, and the default sink changed, while the MUSIC page shows.
 
   drill_sound_server.py <quillon binary> [pulseaudio|pipewire ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The light panel and the music page of the real program under Xvfb, with the simulated keyboard.
 
   lighting_e2e.py <quillon binary> [case ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Macro recording in the real program under Xvfb with the simulated keyboard: keys typed through
 XTest while another X client has the focus go to the recording alone (Tab, Alt+F4, Escape and
 Enter included), the steps show in the list, the macro is bound to a key on the key page, and

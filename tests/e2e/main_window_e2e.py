@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program under Xvfb with the simulated keyboard: the frame and its pages, the key
 settings page (capture, layers, profiles), the settings dialog and the SETTING page.
 

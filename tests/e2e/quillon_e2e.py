@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small library for driving the real program under a private Xvfb.
 
 A Session starts Xvfb on a free display, gives the program a private HOME and XDG folders, starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Screenshots of every page, sub-page, drop-down list, dialog and message box of the program.
 
   screenshots.py <quillon binary> <out folder> [languages] [scales]

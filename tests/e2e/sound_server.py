@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Private sound servers for the program's tests: PulseAudio, or PipeWire with its PulseAudio
 server, each in its own runtime folder with null sinks, reached through PULSE_SERVER."""
 import os

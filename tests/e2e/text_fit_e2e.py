@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every view of the program in all five languages: no text larger than the box it is drawn in,
 and no missing image.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every view of the real program, one after another: the pages and their sub-pages, the key
 page's editor for each function type, the open drop-down lists, the dialogs and the message boxes
 that can be reached without a failing disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the XML document against libxml2 as a reference parser: documents we write are well
 // formed for it, and for generated documents both see the same elements and attribute values.
 #include "base/Utf.h"

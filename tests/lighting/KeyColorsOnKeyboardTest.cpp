@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-key colours from the light panel to the simulated keyboard's colour table.
 #include "base/Clock.h"
 #include "device/DeviceList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LIGHT sub-page on the toolkit's real controls (headless): a frame dragged over three keys of
 // the light keyboard, a preset clicked, and the simulated keyboard's colour table afterwards.
 #include "lighting/LightPage.h"

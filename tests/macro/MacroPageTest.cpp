@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeviceWorker.h"
 #include "app/MainWindowMessages.h"
 #include "device/DeviceConnection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "macro/MacroPageHandler.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "toolkit/platform/headless/HeadlessBackend.h"

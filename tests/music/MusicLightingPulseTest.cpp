@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music lighting from a private PulseAudio server to the simulated keyboard: a tone played
 // into the default sink lights keys in the bar colour on the keyboard; silence sends nothing.
 #include "base/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music page's handlers and the music lighting, without a window and without sound.
 #include "model/KeyLayout.h"
 #include "model/Language.h"

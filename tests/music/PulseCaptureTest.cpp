@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/PulseAudioCapture.h"
 #include "music/SpectrumAnalyser.h"
 #include "tests/music/PulseTestServer.h"

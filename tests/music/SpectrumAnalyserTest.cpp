@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/SpectrumAnalyser.h"
 
 #include "music/MemoryAudioSource.h"

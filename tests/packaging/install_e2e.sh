@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program: installs the build tree into a scratch root (DESTDIR, prefix /usr),
 # checks the layout, the library's SONAME and search path, the desktop entry and the AppStream
 # file with their validators, the command line of the installed program, and runs it headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process killed in the middle of writing leaves a whole database with every committed change.
 #include "StoreTestSupport.h"
 #include "store/ProfileStore.h"

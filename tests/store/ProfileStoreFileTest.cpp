@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database file: creation with the schema, the one-time backup, files that cannot be used,
 // and the factory reset.
 #include "StoreTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table operations on an opened store.
 #include "StoreTestSupport.h"
 #include "store/ProfileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's thread and the device worker call the store at the same time.
 #include "StoreTestSupport.h"
 #include "store/ProfileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The further value and picture controls: progress, level, spin box, tabs with pages, palettes,
 // framed, wiped and animated pictures.
 #include "tests/toolkit/ControlsTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/CCheckButton.h"
 #include "toolkit/controls/CColorButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random input over panels, lists, a slider, tabs and a colour wheel whose owner deletes, changes
 // and rebuilds controls from inside their notifications. Seeded, so a failure repeats; under the
 // address sanitizer it finds what the case tables cannot (use after free in routing and handlers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls removed while their own handlers run: the manager keeps their memory until the message
 // is done. Under the sanitizer build these cases are what shows a use after free.
 #include "tests/toolkit/CoreTestSupport.h"

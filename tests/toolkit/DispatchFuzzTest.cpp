@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random run of the core and the windowing layer: random mouse, wheel, keys and clock;
 // handlers that add, remove (themselves and their ancestors included), hide, move and refocus
 // controls and start and kill timers; popups that destroy themselves when deactivated; edit

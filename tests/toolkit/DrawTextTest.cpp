@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Utf.h"
 #include "tests/toolkit/DrawTestSupport.h"
 #include "toolkit/platform/draw/FontRegistry.h"

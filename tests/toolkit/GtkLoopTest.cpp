@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GTK backend under a real X server (started by gtk_loop_tests.sh, at GDK_SCALE=2): what only
 // GTK shows of the message loop. A run that hangs is ended by CTest's timeout.
 #include "toolkit/core/MDialog.h"

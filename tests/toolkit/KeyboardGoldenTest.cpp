@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden pictures of the keyboard control in each drawing mode: a picture, three rows of keys
 // with colours, a hovered, a selected and checked keys, a key with a tip, and a frame being
 // dragged. Run with TESSEL_UPDATE_GOLDEN=1 to write the pictures anew (then look at them).

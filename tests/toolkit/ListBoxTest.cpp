@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Utf.h"
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/MEdit.h"

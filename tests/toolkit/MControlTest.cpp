@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/toolkit/CoreTestSupport.h"
 #include "tests/toolkit/DrawTestSupport.h"
 #include "toolkit/core/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/MenuWnd.h"
 #include "toolkit/core/ControlInspector.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the controls demo headless (a PNG of the window) and on GTK under its own Xvfb (a
 # screenshot), checks that both pictures agree within a small tolerance, that the control
 # inspector lists every control with its class and place, then clicks a tab found through the

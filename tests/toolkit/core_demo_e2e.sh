@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the sample dialog headless (a PNG of the window) and on GTK under its own Xvfb (a screenshot),
 # checks that both pictures agree within a small tolerance, then clicks OK and expects result 1.
 # Usage: core_demo_e2e.sh <core_demo binary>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the GTK demo tests: a scratch folder, clean-up, a private Xvfb on a free display, and
 # waiting for a line of the demo's output. Source it after setting `demo`; it defines `work`,
 # `xvfb_pid` and `demo_pid` (the caller sets demo_pid when it starts the demo in the background).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the entry demo headless (a PNG of the window) and on GTK under its own Xvfb (a screenshot),
 # checks that both pictures agree, then drives it through the control inspector: typing into an
 # edit, picking combo items by mouse and by keys, and closing the menu by a press outside it (which

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the GTK message loop tests under a private Xvfb at GDK_SCALE=2.
 # Usage: gtk_loop_tests.sh <toolkit_gtk_loop_tests binary>
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the control inspector's file of the controls demo.
 
   inspect_demo.py <folder> check                 every control of the demo is listed with its class

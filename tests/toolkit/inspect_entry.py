@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the control inspector's files of the entry demo (the dialog, and a pop-up while open).
 
   inspect_entry.py <folder> check                     the dialog lists the demo's controls

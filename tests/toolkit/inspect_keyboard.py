@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the control inspector's file of the keyboard demo.
 
   inspect_keyboard.py <folder> check              the demo's controls are listed, the keyboard with its 88 keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the keyboard demo headless (a PNG of the window, in its staged state) and on GTK under its
 # own Xvfb (a screenshot of the same state), checks that both pictures agree within a small
 # tolerance, then drives it through the control inspector: a click on a key selects it, a click

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the platform demo on GTK under its own Xvfb, drives it with xdotool, and checks pixels of
 # screenshots at known places: shapes, the mouse marker, the edit window, the modal dialog.
 # Usage: platform_demo_e2e.sh <platform_demo binary>

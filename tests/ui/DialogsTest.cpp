@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Language.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/platform/Backend.h"

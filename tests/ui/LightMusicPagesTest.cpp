@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LIGHT sub-page and the MUSIC page in the main window (headless, simulated keyboard, manual
 // worker): what the user does there reaches the store, the queue and the keyboard.
 #include "lighting/LightCatalogue.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes ${OUTPUT} (LibraryResources.cpp): the library's PNG resources from ${STRIPS_DIR} as byte
 # arrays, looked up by id. The file is replaced only when its text changes, so configuring again
 # rebuilds nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse, wheel, key and focus routing of a control to its children.
 #include "toolkit/core/MControl.h"
 #include "toolkit/core/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message handling of the paint manager: mouse tracking and the hover control, buttons, wheel,
 // keys, Tab navigation and timers.
 #include "toolkit/core/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/platform/Backend.h"
 #include "toolkit/platform/Messages.h"
 #include "toolkit/platform/VirtualKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons: the square icon buttons of the profile bar and the macro page, the accent buttons, the
 // text buttons of the dialogs, the DEVICE page's sub-page buttons and the macro list's "more".
 #include "assets/images/gen/Theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smaller controls: check boxes, slider parts, direction buttons, the colour wheel, spin
 // buttons, scroll bar strips, the layer buttons' icon and the icons of the macro steps.
 #include "assets/images/gen/Theme.h"

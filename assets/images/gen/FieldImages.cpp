@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text fields and combo boxes. Their images are drawn as nine-grids with corners of 12, so only
 // the corners keep their shape; each field's inside is the colour its native edit window paints
 // while the user types, so opening the editor shows no box of another colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window frame: background, logo, the system buttons and the tab separator.
 #include "assets/images/gen/Theme.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon: src/icon.svg at the hicolor sizes, and Quillon.ico (16, 24, 32, 48 and 256
 // pixels) in the images folder for the window's own icon. The icon file holds plain 32-bit
 // bitmaps rather than PNG entries, which not every icon reader takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard picture: the case in the keyboard ground colour and one keycap exactly under each
 // key of the layout table, shifted by the key offset the control adds to every key. The legends
 // are part of the picture: the keyboard control draws only outlines and colours over it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading window: its logo and close button (it is light, so both are dark), and the
 // animation of five dots that swell in turn, as a GIF at 1x and 2x.
 #include "assets/images/gen/GifWriter.h"

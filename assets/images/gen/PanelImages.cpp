@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panels: the cards the pages' controls sit on, the wells of the macro page's lists, the name
 // dialog's face, the menu and the balloon. Flat, with a hairline edge and a faint top highlight;
 // nothing on them competes with the text drawn over them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skin_render SOURCES IMAGES ICONS: draws every image of the skin at 1x and 2x into the IMAGES
 // folder (name.png and name@2x.png), the loading animation, and the program icon at the hicolor
 // sizes under ICONS. SOURCES is assets/images/src, the SVG drawings the images are made from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Owning handles for the C objects of Cairo, Pango and gdk-pixbuf, one deleter type per handle.

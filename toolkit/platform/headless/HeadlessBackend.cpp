@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/platform/headless/HeadlessBackend.h"
 
 #include "toolkit/platform/Input.h"
