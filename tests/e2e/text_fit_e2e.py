@@ -7,7 +7,7 @@ and no missing image.
 
 The inspector lists, for each control, the texts it drew with their box, drawing format and
 natural size, measured by the toolkit's own text layout, and the ink it left (see "drawn" in
-docs/development/toolkit-core.md). A text fails when it is wider than its box on one line, or when its ink
+docs/development/shell-and-window.md). A text fails when it is wider than its box on one line, or when its ink
 reaches above or below the box (wrapped or not), or when its box is empty.
 Texts drawn with an ellipsis are cut on purpose and pass only in the controls that show names
 the user chose (ALLOWED_ELLIPSIS); edit boxes scroll their text and are left out.
