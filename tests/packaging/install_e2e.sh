@@ -40,6 +40,15 @@ grep -m1 "<release " "$share/metainfo/org.quillon.quillon.metainfo.xml" | grep -
     fail "the AppStream file's newest release is not $version"
 echo "ok: version $version everywhere"
 
+# The licence, machine-readable: Debian's copyright format and the AppStream project licence.
+copyright="$share/doc/quillon/copyright"
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx "License: GPL-3+" "$copyright" || fail "the copyright file names no GPL-3+ licence"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$share/metainfo/org.quillon.quillon.metainfo.xml" ||
+    fail "the AppStream file names no project licence"
+echo "ok: licence"
+
 # The library: private folder, versioned file, SONAME link, no development link.
 library=$(find "$root" -name 'libtessel.so.*.*.*' -type f)
 [ "$(wc -l <<<"$library")" -eq 1 ] && [ -n "$library" ] || fail "expected one libtessel.so.X.Y.Z: $library"
