@@ -76,6 +76,13 @@ std::u16string MControlFont::GetControlTitle() const {
 void MControlFont::InspectControl(ControlProperties& properties) const {
     MControl::InspectControl(properties);
     properties.SetText("text", GetControlTitle());
+    // Whether any picture was found to draw from; a control whose images are missing draws
+    // nothing, which only this tells apart from a blank one.
+    bool picture = m_image != nullptr;
+    for (const StateImage& state : m_stateImages) {
+        picture = picture || state.image != nullptr;
+    }
+    properties.SetBool("hasPicture", picture);
 }
 
 void MControlFont::SetTitle(const std::u16string& text) {
