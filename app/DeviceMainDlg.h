@@ -2,11 +2,12 @@
 #pragma once
 
 #include "app/DeviceWorker.h"
-#include "app/MainWindowHost.h"
-#include "app/MainWindowMessages.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceConnection.h"
 #include "device/PageRefresher.h"
+#include "host/MainPage.h"
+#include "host/MainWindowHost.h"
+#include "host/MainWindowMessages.h"
 #include "model/ConfigIni.h"
 #include "model/OtherDataAction.h"
 #include "music/MusicLighting.h"
@@ -36,23 +37,23 @@ namespace app {
 
 /// The program's main window. It owns the store, the connection to the keyboard (device list and
 /// event listener), the music analyser, the hot-plug source and the device worker; it builds the
-/// frame and routes notifications, and the pages reach it through MainWindowHost.
+/// frame and routes notifications, and the pages reach it through host::MainWindowHost.
 ///
 /// Threads: the window and everything it calls run on the UI thread. The worker, the event
 /// listener, the hot-plug source and the shell's descriptor watcher reach it only by posted
 /// messages (and the small lists those messages announce); none of them ever waits for the UI
 /// thread.
 ///
-/// Ending: the close control, the window manager's close and kMsgEndRequest (a signal) all end the
+/// Ending: the close control, the window manager's close and host::kMsgEndRequest (a signal) all end the
 /// same way: the window hides, the current page is left (a recording stops, the music lighting
 /// goes off), the worker finishes what is queued for at most a second and is stopped (at most a
 /// second more), the hot-plug source and the analyser stop, and the window is destroyed, which
 /// ends the modal loop. The listener and the device list go with the object, after the worker.
 class DeviceMainDlg : public tessel::MDialog,
-                      public MainWindowHost,
+                      public host::MainWindowHost,
                       public model::OtherDataSource,
                       public device::PageRefresher,
-                      private MusicStarter {
+                      private host::MusicStarter {
 public:
     /// The caption and the window property by which the window is known.
     static constexpr char16_t kCaption[] = u"Quenby Driver";
@@ -78,7 +79,7 @@ public:
         /// The sound the analyser captures; null captures nothing.
         std::unique_ptr<music::AudioSource> audio;
         /// Shows the message boxes; without one a message is only logged (and answers 1).
-        MessageBoxFunction messageBox;
+        host::MessageBoxFunction messageBox;
         /// Where a language change is stored; empty keeps it for this run only.
         std::string settingsPath;
         /// Manual: the worker's thread is never started; a test calls GetWorker().Cycle().
@@ -111,7 +112,7 @@ public:
                                    tessel::LPARAM lParam = 0);
 
     /// Registers a page under its id (40 to 44); observed, it must outlive the window.
-    void RegisterPage(int id, MainPage* page);
+    void RegisterPage(int id, host::MainPage* page);
 
     /// Begins the orderly ending; UI thread. Further calls do nothing.
     void RequestEnd();
@@ -121,10 +122,10 @@ public:
     device::DeviceConnection& GetConnection() { return m_connection; }
     music::Visualizer& GetVisualizer() { return m_visualizer; }
 
-    // MainWindowHost.
-    void QueueDeviceTask(DeviceTask task) override;
+    // host::MainWindowHost.
+    void QueueDeviceTask(host::DeviceTask task) override;
     int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                       MessageBoxKind kind) override;
+                       host::MessageBoxKind kind) override;
     tessel::HWND GetOwnerWindow() const override { return m_hwnd; }
     store::ProfileStore& GetStore() override { return m_store; }
     int GetCurrentPage() const override { return m_currentPage; }
@@ -135,6 +136,7 @@ public:
     void ChangeLanguage(int languageId) override;
     void OpenOnScreenKeyboard() override;
     void RefreshPagesFromStore() override;
+    void PostPageRefresh(host::PageRefresh refresh, uintptr_t data = 0) override;
     int GetFirmwareVersion() const override;
     std::u16string GetDataFolder() const override { return m_setup.dataFolder; }
     music::Visualizer* GetMusicVisualizer() override { return &m_visualizer; }
@@ -172,7 +174,7 @@ public:
     const char16_t* GetWindowClassName() const override { return u"DeviceMainDlg"; }
 
 private:
-    // MusicStarter: the worker's task 1. While the ending drains the queue, a task 1 it queued
+    // host::MusicStarter: the worker's task 1. While the ending drains the queue, a task 1 it queued
     // marks the end of what was queued before it.
     void RestartMusic() override;
 
@@ -184,11 +186,10 @@ private:
     void OnKeyboardLost();
     void LeaveCurrentPage();
     void ShowPage(int page);
-    void PostPageRefresh(PageRefresh refresh, tessel::LPARAM data = 0);
     void ShowStartNotices();
     void FinishEnding();
     void DrainWorker(uint32_t maxWaitMs);
-    MainPage* PageOf(int id) const;
+    host::MainPage* PageOf(int id) const;
 
     Setup m_setup;
     std::atomic<tessel::HWND> m_postTarget{nullptr}; // the window, for posts from other threads
@@ -200,8 +201,8 @@ private:
     std::function<void()> m_stopEventSources;
     model::ConfigIni m_config;
     std::unique_ptr<ui::MainUi> m_ui;
-    std::map<int, MainPage*> m_pages;
-    int m_currentPage = kPageHome;
+    std::map<int, host::MainPage*> m_pages;
+    int m_currentPage = host::kPageHome;
     bool m_ending = false;
     bool m_painted = false;
 

@@ -10,8 +10,10 @@
 
 namespace app {
 
+using host::DeviceTask;
+
 DeviceWorker::DeviceWorker(device::DeviceConnection& connection, store::ProfileStore& store,
-                           base::Clock& clock, device::PageRefresher& pages, MusicStarter& music,
+                           base::Clock& clock, device::PageRefresher& pages, host::MusicStarter& music,
                            device::MusicFrameSource& frames)
     : CThreadBasic(clock), m_connection(connection), m_store(store), m_clock(clock), m_music(music),
       m_frames(frames), m_sync(connection.GetDeviceList(), store, clock, pages) {}
@@ -66,7 +68,7 @@ int DeviceWorker::UpdateDeviceIndex() {
 }
 
 bool DeviceWorker::IsStreaming() const {
-    return m_connection.GetDeviceIndex() != -1 && m_windowVisible && m_currentPage == kMusicPage;
+    return m_connection.GetDeviceIndex() != -1 && m_windowVisible && m_currentPage == host::kPageMusic;
 }
 
 bool DeviceWorker::HasWork() {

@@ -4,6 +4,8 @@
 #include "app/CThreadBasic.h"
 #include "app/DeviceTaskQueue.h"
 #include "device/DeviceSync.h"
+#include "host/MusicStarter.h"
+#include "host/PageIds.h"
 
 #include <atomic>
 
@@ -15,14 +17,6 @@ class ProfileStore;
 }
 
 namespace app {
-
-/// What the music-start task does: restart the music analysis, clear the analyser's enabled flag
-/// and set up the current music layer. The music lighting implements it; called on the worker.
-class MusicStarter {
-public:
-    virtual ~MusicStarter() = default;
-    virtual void RestartMusic() = 0;
-};
 
 /// The thread that holds every conversation with the keyboard. The pages queue tasks; the
 /// worker runs one task per cycle, in the order queued, and streams music frames while the
@@ -41,11 +35,10 @@ public:
     static constexpr uint32_t kIntervalMs = 16;
     static constexpr uint32_t kArrivalWaitMs = 1000;
     static constexpr uint32_t kMaxStopWaitMs = 1000;
-    static constexpr int kMusicPage = 43;
 
     /// Everything given must outlive the worker.
     DeviceWorker(device::DeviceConnection& connection, store::ProfileStore& store, base::Clock& clock,
-                 device::PageRefresher& pages, MusicStarter& music, device::MusicFrameSource& frames);
+                 device::PageRefresher& pages, host::MusicStarter& music, device::MusicFrameSource& frames);
     /// Stops the thread before the members go (waiting longer than a second only if it must).
     ~DeviceWorker() override;
 
@@ -56,7 +49,7 @@ public:
     bool Stop();
 
     /// Appends a task; any thread (the pages call it on the UI thread).
-    void QueueTask(DeviceTask task);
+    void QueueTask(host::DeviceTask task);
     const DeviceTaskQueue& GetQueue() const { return m_queue; }
 
     /// Whether a full synchronisation has read the keyboard. The system settings' factory reset
@@ -89,12 +82,12 @@ private:
     device::DeviceConnection& m_connection;
     store::ProfileStore& m_store;
     base::Clock& m_clock;
-    MusicStarter& m_music;
+    host::MusicStarter& m_music;
     device::MusicFrameSource& m_frames;
     device::DeviceSync m_sync;
     DeviceTaskQueue m_queue;
     std::atomic<bool> m_synchronised{false};
-    std::atomic<int> m_currentPage{40};
+    std::atomic<int> m_currentPage{host::kPageHome};
     std::atomic<bool> m_windowVisible{true};
 };
 

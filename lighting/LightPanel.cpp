@@ -11,7 +11,9 @@
 
 namespace lighting {
 
-using app::DeviceTask;
+using namespace host::light_page;
+
+using host::DeviceTask;
 
 namespace {
 
@@ -21,7 +23,7 @@ void ShowColorGroup(LightPanelView& view, bool shown) {
     for (int id = kColorWheel; id <= kBlueField; ++id) {
         view.SetShown(id, shown);
     }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
+    for (int id = kFirstPreset; id <= kLastPreset; ++id) {
         view.SetShown(id, shown);
     }
 }
@@ -31,7 +33,7 @@ void EnableColorGroup(LightPanelView& view, bool enabled) {
     for (int id = kRedField; id <= kBlueField; ++id) {
         view.SetEnabled(id, enabled);
     }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
+    for (int id = kFirstPreset; id <= kLastPreset; ++id) {
         view.SetEnabled(id, enabled);
     }
 }

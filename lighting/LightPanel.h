@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DeviceTaskQueue.h"
+#include "host/DeviceTask.h"
 #include "lighting/LightPanelView.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace lighting {
 /// device worker as a task. UI thread only.
 class LightPanel {
 public:
-    using QueueTask = std::function<void(app::DeviceTask)>;
+    using QueueTask = std::function<void(host::DeviceTask)>;
 
     /// All three must outlive the panel.
     LightPanel(LightPanelView& view, store::ProfileStore& store, QueueTask queueTask);
@@ -47,7 +47,7 @@ private:
     void OnDirection(int id);
     /// Reads the current mode's row, lets `change` alter it (false: nothing to write), writes it
     /// back and queues `task`. Nothing happens without a row.
-    void ChangeCurrent(const std::function<bool(store::LightSetting&)>& change, app::DeviceTask task);
+    void ChangeCurrent(const std::function<bool(store::LightSetting&)>& change, host::DeviceTask task);
     void ShowPerKeyColors();
     void SaveKeyColors();
     void RedrawParameters();

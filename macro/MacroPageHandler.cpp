@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "macro/MacroPageHandler.h"
 
-#include "app/MainWindowMessages.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Utf.h"
 #include "device/MacroArea.h"
+#include "host/MainWindowMessages.h"
 #include "macro/MacroFiles.h"
 #include "macro/MacroSteps.h"
 #include "model/LanguageTables.h"
@@ -95,7 +95,7 @@ std::u16string FieldText(const MEdit* field) {
 
 } // namespace
 
-MacroPageHandler::MacroPageHandler(app::MainWindowHost& host, const ui::MacroPageControls& controls,
+MacroPageHandler::MacroPageHandler(host::MainWindowHost& host, const MacroPageControls& controls,
                                    Services services)
     : m_host(host), m_controls(controls), m_macros(dynamic_cast<MacroListBox*>(controls.macros)),
       m_steps(dynamic_cast<CRecordList*>(controls.steps)),
@@ -183,8 +183,8 @@ void MacroPageHandler::ApplyTexts() {
     ShowCapacityNotice();
 }
 
-void MacroPageHandler::OnPageRefresh(int refresh, LPARAM) {
-    if (refresh != int(app::PageRefresh::MacroList)) {
+void MacroPageHandler::OnPageRefresh(host::PageRefresh refresh, uintptr_t) {
+    if (refresh != host::PageRefresh::MacroList) {
         return;
     }
     // The synchronisation read the store; what is being recorded is stored first and sent after.
@@ -327,7 +327,7 @@ void MacroPageHandler::SaveMacroSteps() {
     const int id = SelectedMacroId();
     switch (macro::SaveMacroSteps(m_host.GetStore(), id, ListedSteps())) {
     case SaveOutcome::Saved:
-        m_host.QueueDeviceTask(app::DeviceTask::Macros);
+        m_host.QueueDeviceTask(host::DeviceTask::Macros);
         break;
     case SaveOutcome::Failed:
         // The store kept the old steps: show them, so that the list never claims otherwise.
@@ -358,7 +358,7 @@ void MacroPageHandler::StartRecording() {
     }
     if (!m_recorder.Start(FreeSpaceFor(m_host.GetStore(), id))) {
         m_host.ShowMessageBox(model::GetText(kTextNoSpace), model::GetText(kTextRecordCaption),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
         return;
     }
     m_recordingMacro = id;
@@ -487,7 +487,7 @@ void MacroPageHandler::OpenMacroMenu() {
     POINT cursor{};
     GetCursorPos(&cursor);
     MenuWnd menu;
-    if (!menu.Create(m_host.GetOwnerWindow(), cursor, app::kMsgMacroMenu, u"img_menubkg.png", 30, 150,
+    if (!menu.Create(m_host.GetOwnerWindow(), cursor, host::kMsgMacroMenu, u"img_menubkg.png", 30, 150,
                      BACK_MODE_FRAME)) {
         return;
     }
@@ -536,8 +536,8 @@ void MacroPageHandler::DeleteMacro() {
     }
     // Keys name macros by their position among the stored ones, which moved: the macros go first,
     // then the key table that points into them.
-    m_host.QueueDeviceTask(app::DeviceTask::Macros);
-    m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    m_host.QueueDeviceTask(host::DeviceTask::Macros);
+    m_host.QueueDeviceTask(host::DeviceTask::KeyMap);
     ShowCapacityNotice();
 }
 
@@ -561,17 +561,17 @@ void MacroPageHandler::ImportMacro() {
     case ImportOutcome::Imported:
         m_macros->AddString(result.name, 0, result.macroId);
         // Keys can be given the new macro at once; the keyboard must hold it first.
-        m_host.QueueDeviceTask(app::DeviceTask::Macros);
+        m_host.QueueDeviceTask(host::DeviceTask::Macros);
         ShowCapacityNotice();
         return;
     case ImportOutcome::TooManySteps:
         m_host.ShowMessageBox(model::GetText(kTextImportTooLarge), model::GetText(kTextImport),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
         return;
     case ImportOutcome::Unreadable:
     case ImportOutcome::StoreFailed:
         m_host.ShowMessageBox(model::GetText(kTextImportFailed), model::GetText(kTextImport),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
         return;
     }
 }
@@ -594,7 +594,7 @@ void MacroPageHandler::ExportMacro() {
                         m_services.clock.NowMs())
             .empty()) {
         m_host.ShowMessageBox(model::GetText(kTextExportFailed), model::GetText(kTextExport),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
     }
 }
 
@@ -625,7 +625,7 @@ void MacroPageHandler::InsertStep() {
     // A press and its release: both must fit in the space of all macros together.
     if (m_host.GetStore().CountAllMacroSteps() + 2 > kMaxStoredSteps) {
         m_host.ShowMessageBox(model::GetText(kTextNoSpace), model::GetText(kTextRecordCaption),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
         return;
     }
     const int delay = base::ParseLeadingInt(FieldText(m_delay));

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "host/MainWindowHost.h"
 #include "macro/MacroKeyCapture.h"
 #include "macro/MacroKeyNames.h"
+#include "macro/MacroPageControls.h"
 #include "macro/MacroRecorder.h"
-#include "ui/MacroPageControls.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +37,7 @@ using NameAsker = std::function<bool(tessel::HWND owner, const std::u16string& t
 /// left it (the key captured there as desc, value and type 2; the delay typed).
 using StepEditor = std::function<bool(tessel::HWND owner, RecordedStep& step)>;
 
-class MacroPageHandler : public ui::MacroPageBehaviour {
+class MacroPageHandler : public MacroPageBehaviour {
 public:
     struct Services {
         base::Clock& clock;
@@ -44,7 +45,7 @@ public:
         StepEditor editStep;
     };
 
-    MacroPageHandler(app::MainWindowHost& host, const ui::MacroPageControls& controls, Services services);
+    MacroPageHandler(host::MainWindowHost& host, const MacroPageControls& controls, Services services);
     /// A recording still running is dropped unsaved (the program is ending).
     ~MacroPageHandler() override;
 
@@ -56,7 +57,7 @@ public:
     void OnEnter() override;
     void ApplyTexts() override;
     /// The full synchronisation's macro list refresh: a recording stops first.
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
     void OnMenuCommand(int command) override;
     void OnWindowHidden() override;
 
@@ -106,8 +107,8 @@ private:
     void BeginKeyFieldCapture();
     void SetKeyFieldText(const std::u16string& text);
 
-    app::MainWindowHost& m_host;
-    ui::MacroPageControls m_controls;
+    host::MainWindowHost& m_host;
+    MacroPageControls m_controls;
     tessel::MacroListBox* m_macros = nullptr;
     tessel::CRecordList* m_steps = nullptr;
     tessel::MControlFont* m_record = nullptr;

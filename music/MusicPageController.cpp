@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/MusicPageController.h"
 
+#include "host/MusicPageIds.h"
 #include "model/LanguageTables.h"
 #include "music/MusicLayerRules.h"
 #include "music/Visualizer.h"
@@ -8,6 +9,8 @@
 #include "toolkit/core/MObject.h"
 
 namespace music {
+
+using namespace host::music_page;
 
 namespace {
 

@@ -220,7 +220,7 @@ void MacroPage::Create(TextBinder& texts) {
 
 MacroPage::~MacroPage() = default;
 
-void MacroPage::SetBehaviour(std::unique_ptr<MacroPageBehaviour> behaviour) {
+void MacroPage::SetBehaviour(std::unique_ptr<macro::MacroPageBehaviour> behaviour) {
     m_behaviour = std::move(behaviour);
 }
 
@@ -240,7 +240,7 @@ void MacroPage::OnEnter() {
     }
 }
 
-void MacroPage::OnPageRefresh(int refresh, LPARAM data) {
+void MacroPage::OnPageRefresh(host::PageRefresh refresh, uintptr_t data) {
     if (m_behaviour) {
         m_behaviour->OnPageRefresh(refresh, data);
     }
@@ -295,7 +295,7 @@ MusicPage::MusicPage(MTabLayout* container) : BasicPage(container) {}
 
 MusicPage::~MusicPage() = default;
 
-void MusicPage::AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config) {
+void MusicPage::AttachHandlers(host::MainWindowHost& host, const model::ConfigIni& config) {
     music::Visualizer* visualizer = host.GetMusicVisualizer();
     if (!m_container || !visualizer) {
         return;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainWindowHost.h"
+#include "macro/MacroPageControls.h"
 #include "model/ConfigIni.h"
 #include "ui/ControlHelpers.h"
-#include "ui/MacroPageControls.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +20,7 @@ namespace ui {
 
 /// A page of the main window as far as the window sees it: its container is shown and hidden.
 /// Pages with behaviour derive from it.
-class BasicPage : public app::MainPage {
+class BasicPage : public host::MainPage {
 public:
     explicit BasicPage(tessel::MTabLayout* container) : m_container(container) {}
     void Show(bool visible) override;
@@ -54,9 +54,9 @@ public:
     /// Empties the delay and Key fields and selects the first command and mouse button (after a
     /// factory reset).
     void ClearStepSettings();
-    const MacroPageControls& GetControls() const { return m_controls; }
-    void SetBehaviour(std::unique_ptr<MacroPageBehaviour> behaviour);
-    MacroPageBehaviour* GetBehaviour() const { return m_behaviour.get(); }
+    const macro::MacroPageControls& GetControls() const { return m_controls; }
+    void SetBehaviour(std::unique_ptr<macro::MacroPageBehaviour> behaviour);
+    macro::MacroPageBehaviour* GetBehaviour() const { return m_behaviour.get(); }
 
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                                      tessel::LPARAM lParam) override;
@@ -64,7 +64,7 @@ public:
     void OnEnter() override;
     /// The items of the command and mouse button lists in the current language.
     void ApplyTexts() override;
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
     void OnMenuCommand(int command) override;
     void OnWindowHidden() override;
 
@@ -73,8 +73,8 @@ private:
     tessel::MControl* m_command = nullptr; // 149
     tessel::MControl* m_key = nullptr;     // 151
     tessel::MControl* m_mouse = nullptr;   // 152
-    MacroPageControls m_controls;
-    std::unique_ptr<MacroPageBehaviour> m_behaviour;
+    macro::MacroPageControls m_controls;
+    std::unique_ptr<macro::MacroPageBehaviour> m_behaviour;
 };
 
 /// The MUSIC page (43): controls only; the music page gives it its behaviour.
@@ -85,7 +85,7 @@ public:
     void Create(const model::ConfigIni& config, TextBinder& texts);
     /// Gives the controls their behaviour: the lists, the sliders and the music colours, over the
     /// host's store and analyser (nothing without an analyser).
-    void AttachHandlers(app::MainWindowHost& host, const model::ConfigIni& config);
+    void AttachHandlers(host::MainWindowHost& host, const model::ConfigIni& config);
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                                      tessel::LPARAM lParam) override;
     void OnEnter() override;

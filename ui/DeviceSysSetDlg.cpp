@@ -242,16 +242,16 @@ void DeviceSysSetDlg::ToggleAutoRun() {
                                         : "the autostart entry could not be removed");
     SetButtonCheck(m_autoRun, !wanted);
     m_host.ShowMessageBox(model::GetText(kTextAutoRunFailed), model::GetText(kTextTitle),
-                          app::MessageBoxKind::Ok);
+                          host::MessageBoxKind::Ok);
 }
 
 void DeviceSysSetDlg::ShowUpdateNotice() {
     m_host.ShowMessageBox(
         FormatOne(model::GetText(kTextUpdateNotice), m_config.GetText(model::config::kVersion)),
-        model::GetText(kTextTitle), app::MessageBoxKind::Ok);
+        model::GetText(kTextTitle), host::MessageBoxKind::Ok);
 }
 
-void ShowSystemSettings(app::MainWindowHost& host, const model::ConfigIni& config,
+void ShowSystemSettings(host::MainWindowHost& host, const model::ConfigIni& config,
                         AutostartAccess autostart) {
     DeviceSysSetDlg dialog(host, config, std::move(autostart));
     if (!dialog.Create(host.GetOwnerWindow(), u"DeviceSysSetDlg",

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainWindowHost.h"
 #include "model/ConfigIni.h"
 #include "toolkit/core/MDialog.h"
 
@@ -34,7 +34,7 @@ public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 390;
 
-    DeviceSysSetDlg(app::MainWindowHost& host, model::ConfigIni config, AutostartAccess autostart)
+    DeviceSysSetDlg(host::MainWindowHost& host, model::ConfigIni config, AutostartAccess autostart)
         : m_host(host), m_config(std::move(config)), m_autostart(std::move(autostart)) {}
 
     void InitUI(const tessel::CRect& client) override;
@@ -53,7 +53,7 @@ public:
 private:
     void ApplyTexts();
 
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     model::ConfigIni m_config;
     AutostartAccess m_autostart;
     tessel::MControl* m_title = nullptr;
@@ -69,6 +69,7 @@ private:
 };
 
 /// Shows the settings dialog over the main window.
-void ShowSystemSettings(app::MainWindowHost& host, const model::ConfigIni& config, AutostartAccess autostart);
+void ShowSystemSettings(host::MainWindowHost& host, const model::ConfigIni& config,
+                        AutostartAccess autostart);
 
 } // namespace ui

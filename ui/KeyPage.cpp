@@ -403,7 +403,7 @@ void KeyPage::SelectProfile() {
     }
     SetCurrentProfile(m_profiles->GetCurData());
     RefreshKeyPage();
-    m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    m_host.QueueDeviceTask(host::DeviceTask::KeyMap);
 }
 
 void KeyPage::AddProfileEntry() {
@@ -421,7 +421,7 @@ void KeyPage::AddProfileEntry() {
     Place();
     SetCurrentProfile(id);
     RefreshKeyPage();
-    m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    m_host.QueueDeviceTask(host::DeviceTask::KeyMap);
 }
 
 void KeyPage::RenameProfileEntry() {
@@ -455,7 +455,7 @@ void KeyPage::DeleteProfileEntry() {
     m_profiles->SetCurSel(IndexAfterDelete(index, m_profiles->GetItemCount()));
     SetCurrentProfile(m_profiles->GetCurData());
     RefreshKeyPage();
-    m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    m_host.QueueDeviceTask(host::DeviceTask::KeyMap);
 }
 
 void KeyPage::ExportProfile() {
@@ -626,7 +626,7 @@ void KeyPage::ShowFunctionEditor(int type) {
 void KeyPage::SaveKeyFunction() {
     if (m_currentKey < 1) {
         m_host.ShowMessageBox(model::GetText(kTextSelectKey), model::GetText(kTextSelectKeyCaption),
-                              app::MessageBoxKind::Ok);
+                              host::MessageBoxKind::Ok);
         return;
     }
     EditorState editor;
@@ -668,7 +668,7 @@ void KeyPage::SaveKeyFunction() {
         }
         m_keyboard->UpdateControl(1);
     }
-    m_host.QueueDeviceTask(app::DeviceTask::KeyMap);
+    m_host.QueueDeviceTask(host::DeviceTask::KeyMap);
 }
 
 void KeyPage::BrowseProgram() {

@@ -19,7 +19,7 @@ namespace ui {
 /// Every change is stored first and then handed to the worker as the key-table task.
 class KeyPage {
 public:
-    explicit KeyPage(app::MainWindowHost& host) : m_host(host) {}
+    explicit KeyPage(host::MainWindowHost& host) : m_host(host) {}
 
     /// Creates the controls in the sub-page.
     void Create(tessel::MTabLayout& page, TextBinder& texts);
@@ -73,7 +73,7 @@ private:
     void SetCurrentProfile(int id);
     std::u16string DisplayedProfileName() const;
 
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     tessel::MControl* m_layerStandard = nullptr; // 62
     tessel::MControl* m_tools[5] = {};           // 66 to 70, the profile tools
     tessel::MControl* m_layerFn = nullptr;       // 63

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainUi.h"
 
-#include "app/MainWindowMessages.h"
+#include "host/MainWindowMessages.h"
 #include "lighting/LightPage.h"
 #include "model/KeyLayout.h"
 #include "toolkit/controls/MPanel.h"
@@ -11,7 +11,7 @@ namespace ui {
 
 using namespace tessel;
 
-MainUi::MainUi(app::MainWindowHost& host) : m_host(host), m_key(host) {}
+MainUi::MainUi(host::MainWindowHost& host) : m_host(host), m_key(host) {}
 
 MainUi::~MainUi() = default;
 
@@ -25,7 +25,7 @@ void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
     if (MTabLayout* light = m_frame.GetPage(kLightSubPage)) {
         m_light.Create(*light, m_texts);
         m_lightPage = std::make_unique<lighting::LightPage>(
-            *light, m_host.GetStore(), [this](app::DeviceTask task) { m_host.QueueDeviceTask(task); });
+            *light, m_host.GetStore(), [this](host::DeviceTask task) { m_host.QueueDeviceTask(task); });
     }
     m_macro = std::make_unique<MacroPage>(m_frame.GetPage(42));
     m_macro->Create(m_texts);
@@ -79,7 +79,7 @@ void MainUi::LoadKeyLayout() {
     }
 }
 
-std::map<int, app::MainPage*> MainUi::GetPages() {
+std::map<int, host::MainPage*> MainUi::GetPages() {
     return {{40, m_home.get()},
             {41, m_device.get()},
             {42, m_macro.get()},
@@ -110,11 +110,11 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
 }
 
 void MainUi::OnPageRefresh(int refresh) {
-    if (refresh == int(app::PageRefresh::ProfileList)) {
+    if (refresh == int(host::PageRefresh::ProfileList)) {
         m_key.FillProfileList();
-    } else if (refresh == int(app::PageRefresh::KeyPage)) {
+    } else if (refresh == int(host::PageRefresh::KeyPage)) {
         m_key.RefreshKeyPage();
-    } else if (refresh == int(app::PageRefresh::LightModes) && m_lightPage) {
+    } else if (refresh == int(host::PageRefresh::LightModes) && m_lightPage) {
         m_lightPage->RefreshLightModes();
     }
 }

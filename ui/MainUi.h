@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainWindowHost.h"
 #include "model/ConfigIni.h"
 #include "ui/BasicPage.h"
 #include "ui/KeyPage.h"
@@ -23,7 +23,7 @@ namespace ui {
 /// table gives the pages.
 class MainUi {
 public:
-    explicit MainUi(app::MainWindowHost& host);
+    explicit MainUi(host::MainWindowHost& host);
     ~MainUi();
 
     /// Creates the frame, then the pages in order: HOME, KEY (with LIGHT), MACRO, MUSIC, SETTING.
@@ -35,7 +35,7 @@ public:
     void LoadKeyLayout();
 
     /// The page objects by page id (40 to 44), for the window's page list.
-    std::map<int, app::MainPage*> GetPages();
+    std::map<int, host::MainPage*> GetPages();
     /// A notification the routing table gives a page; `currentPage` and the shown sub-page decide
     /// which of the two drawings with id 64 spoke.
     tessel::LRESULT Route(Route route, tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
@@ -49,7 +49,7 @@ public:
     MacroPage* GetMacroPage() { return m_macro.get(); }
 
 private:
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     MainFrame m_frame;
     TextBinder m_texts;
     KeyPage m_key;

@@ -37,7 +37,7 @@ size_t Utf8Prefix(const std::string& text, size_t bytes) {
 }
 
 // The Documents folder, where the chooser starts: the data folder's parent.
-std::u16string DocumentsFolder(const app::MainWindowHost& host) {
+std::u16string DocumentsFolder(const host::MainWindowHost& host) {
     std::u16string folder = host.GetDataFolder();
     while (!folder.empty() && folder.back() == u'/') {
         folder.pop_back();
@@ -64,7 +64,7 @@ std::string ExportFileName(std::u16string_view name, uint64_t tick) {
     return stem + suffix;
 }
 
-bool ExportProfileFile(app::MainWindowHost& host, int profileId, const std::u16string& displayedName) {
+bool ExportProfileFile(host::MainWindowHost& host, int profileId, const std::u16string& displayedName) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::ChooseFolder;
     request.owner = host.GetOwnerWindow();
@@ -82,11 +82,11 @@ bool ExportProfileFile(app::MainWindowHost& host, int profileId, const std::u16s
     }
     base::LogWarning("profiles", "export to " + path.string() + " failed");
     host.ShowMessageBox(model::GetText(kTextExportFailed), model::GetText(kTextExportCaption),
-                        app::MessageBoxKind::Ok);
+                        host::MessageBoxKind::Ok);
     return false;
 }
 
-int ImportProfileFile(app::MainWindowHost& host, std::u16string& name) {
+int ImportProfileFile(host::MainWindowHost& host, std::u16string& name) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::OpenFile;
     request.owner = host.GetOwnerWindow();
@@ -104,7 +104,7 @@ int ImportProfileFile(app::MainWindowHost& host, std::u16string& name) {
     }
     base::LogWarning("profiles", "import of " + base::ToUtf8(file) + " failed");
     host.ShowMessageBox(model::GetText(kTextImportFailed), model::GetText(kTextImportCaption),
-                        app::MessageBoxKind::Ok);
+                        host::MessageBoxKind::Ok);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainWindowHost.h"
 
 #include <cstdint>
 #include <string>
@@ -18,10 +18,10 @@ std::string ExportFileName(std::u16string_view name, uint64_t tick);
 
 /// Asks for a folder and writes the profile there under its displayed name. False when cancelled
 /// or failed (a failure is told).
-bool ExportProfileFile(app::MainWindowHost& host, int profileId, const std::u16string& displayedName);
+bool ExportProfileFile(host::MainWindowHost& host, int profileId, const std::u16string& displayedName);
 
 /// Asks for a file and imports it as a new profile; its id (name in `name`), or 0 when cancelled
 /// or failed (a failure is told; a failed import leaves no profile behind).
-int ImportProfileFile(app::MainWindowHost& host, std::u16string& name);
+int ImportProfileFile(host::MainWindowHost& host, std::u16string& name);
 
 } // namespace ui

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingPage.h"
 
-#include "app/MainWindowMessages.h"
 #include "base/Log.h"
 #include "base/Utf.h"
+#include "host/MainWindowMessages.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
 #include "toolkit/controls/MPanel.h"
@@ -83,8 +83,8 @@ LRESULT SettingPage::OnControlMessage(UINT id, UINT code, WPARAM, LPARAM) {
     return 0;
 }
 
-void SettingPage::OnPageRefresh(int refresh, LPARAM data) {
-    if (refresh != int(app::PageRefresh::GameModeBoxes)) {
+void SettingPage::OnPageRefresh(host::PageRefresh refresh, uintptr_t data) {
+    if (refresh != host::PageRefresh::GameModeBoxes) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -101,13 +101,13 @@ void SettingPage::ToggleGameMode(int id) {
     } else {
         base::LogWarning("window", "the game-mode box could not be saved");
     }
-    m_host.QueueDeviceTask(app::DeviceTask::SettingsBlock);
+    m_host.QueueDeviceTask(host::DeviceTask::SettingsBlock);
 }
 
 void SettingPage::RestoreFactory() {
     // Only the positive button resets: every other way of closing the question is "no".
     if (m_host.ShowMessageBox(model::GetText(kTextRestoreQuestion), model::GetText(kTextRestoreFactory),
-                              app::MessageBoxKind::YesNo) != 1) {
+                              host::MessageBoxKind::YesNo) != 1) {
         return;
     }
     base::LogInfo("window", "factory reset");
@@ -117,7 +117,7 @@ void SettingPage::RestoreFactory() {
     if (m_macro) {
         m_macro->ClearStepSettings();
     }
-    m_host.QueueDeviceTask(app::DeviceTask::FactoryReset);
+    m_host.QueueDeviceTask(host::DeviceTask::FactoryReset);
     m_host.SetSynchronised(false);
     // Without a keyboard the reset task does not run, so the pages are refreshed from the
     // emptied store here; with one, its synchronisation refreshes them.

@@ -11,7 +11,7 @@ class MacroPage;
 /// stored (profile 1) and sent to the keyboard in the settings block.
 class SettingPage : public BasicPage {
 public:
-    SettingPage(tessel::MTabLayout* container, app::MainWindowHost& host)
+    SettingPage(tessel::MTabLayout* container, host::MainWindowHost& host)
         : BasicPage(container), m_host(host) {}
 
     void Create(TextBinder& texts);
@@ -21,7 +21,7 @@ public:
 
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                                      tessel::LPARAM lParam) override;
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
 
     /// Asks, and on Yes empties the store and resets the keyboard.
     void RestoreFactory();
@@ -32,7 +32,7 @@ public:
     static const char16_t* GameModeKey(int id);
 
 private:
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     MacroPage* m_macro = nullptr;
     tessel::MControl* m_keyboard = nullptr;
     tessel::MControl* m_boxes[3] = {};

@@ -9,7 +9,7 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace workertest;
 
 // Polls for what another thread does, for at most five seconds of real time.
@@ -52,7 +52,7 @@ TEST_F(WorkerThreadTest, TakesQueuedTasksAndRestsInBetween) {
 TEST_F(WorkerThreadTest, MusicPageKeepsTheWorkerStreaming) {
     Connect();
     frames.SetFrame({{{20, 0x00FFFFFF}}, true});
-    worker.SetCurrentPage(app::DeviceWorker::kMusicPage);
+    worker.SetCurrentPage(host::kPageMusic);
     ASSERT_TRUE(worker.Start());
     EXPECT_TRUE(Eventually([&] { return keyboard.GetFirmware().streamedFrames >= 3; }));
 

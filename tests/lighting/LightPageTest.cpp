@@ -7,6 +7,7 @@
 #include "device/DeviceSync.h"
 #include "device/KeyPositionTable.h"
 #include "device/sim/SimKeyboard.h"
+#include "host/LightPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanelRules.h"
 #include "model/KeyLayout.h"
@@ -25,9 +26,10 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace tessel;
 using namespace lighting;
+using namespace host::light_page;
 
 constexpr uint16_t kVid = 0x3F51;
 constexpr uint16_t kPid = 0x5A09;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lighting/LightPanel.h"
 
+#include "host/LightPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanelRules.h"
 #include "model/Language.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace lighting;
+using namespace host::light_page;
 using lighttest::FakePanel;
 
 class LightPanelTest : public testing::Test {
@@ -134,10 +136,10 @@ TEST_P(LightModeShownTest, ControlsFollowTheFeatureBits) {
     EXPECT_EQ(view.IsShown(kColorfulBox), c.colorful);
     EXPECT_EQ(view.IsShown(kColorfulLabel), c.colorful);
     EXPECT_TRUE(view.IsShown(kColorWheel));
-    EXPECT_TRUE(view.IsShown(kFirstPresetId));
+    EXPECT_TRUE(view.IsShown(kFirstPreset));
     EXPECT_EQ(view.IsEnabled(kColorWheel), c.colorGroupEnabled);
     EXPECT_EQ(view.IsEnabled(kGreenField), c.colorGroupEnabled);
-    EXPECT_EQ(view.IsEnabled(kLastPresetId), c.colorGroupEnabled);
+    EXPECT_EQ(view.IsEnabled(kLastPreset), c.colorGroupEnabled);
     EXPECT_EQ(view.keyboard.frameSelect, c.frameSelect);
     EXPECT_EQ(store.GetCurrentLightMode(), c.mode);
     EXPECT_EQ(store.GetCurrentLightModeId(), c.mode);

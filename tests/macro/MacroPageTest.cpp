@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeviceWorker.h"
-#include "app/MainWindowMessages.h"
 #include "device/DeviceConnection.h"
 #include "device/MacroArea.h"
+#include "host/MainWindowMessages.h"
 #include "io/MacroFile.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/MacroSteps.h"
@@ -25,7 +25,7 @@ namespace {
 
 using namespace tessel;
 using namespace synctest;
-using app::DeviceTask;
+using host::DeviceTask;
 using macro::RecordedStep;
 
 // A window of another program: counts the key messages it gets.
@@ -48,14 +48,14 @@ HWND OtherProgram() {
                            nullptr);
 }
 
-class CountingMusic : public app::MusicStarter {
+class CountingMusic : public host::MusicStarter {
 public:
     void RestartMusic() override {}
 };
 
 // The main window as the page sees it: tasks go to a real worker over the simulated keyboard and
 // are noted in order; message boxes are noted and answered OK.
-class TestHost : public app::MainWindowHost {
+class TestHost : public host::MainWindowHost {
 public:
     TestHost(store::ProfileStore& store, app::DeviceWorker& worker, HWND owner)
         : m_store(store), m_worker(worker), m_owner(owner) {}
@@ -64,19 +64,20 @@ public:
         m_worker.QueueTask(task);
     }
     int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                       app::MessageBoxKind) override {
+                       host::MessageBoxKind) override {
         boxes.push_back(caption + u"|" + text);
         return 1;
     }
     HWND GetOwnerWindow() const override { return m_owner; }
     store::ProfileStore& GetStore() override { return m_store; }
-    int GetCurrentPage() const override { return app::kPageMacro; }
+    int GetCurrentPage() const override { return host::kPageMacro; }
     void SwitchPage(int) override {}
     bool IsConnected() const override { return true; }
     bool IsSynchronised() const override { return true; }
     void SetSynchronised(bool) override {}
     void ChangeLanguage(int) override {}
     void OpenOnScreenKeyboard() override {}
+    void PostPageRefresh(host::PageRefresh, uintptr_t) override {}
 
     std::vector<DeviceTask> tasks;
     std::vector<std::u16string> boxes;
@@ -211,7 +212,7 @@ protected:
     device::DeviceConnection connection{
         keyboard, deviceClock, {[this] { worker.QueueTask(DeviceTask::DeviceArrived); }, {}, {}}};
     app::DeviceWorker worker{connection, store, workerClock, pages, music, frames};
-    ui::MacroPageControls controls;
+    macro::MacroPageControls controls;
     std::unique_ptr<TestHost> host;
     std::unique_ptr<macro::MacroPageHandler> handler;
     std::u16string nextName;
@@ -334,7 +335,7 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
         {"the page is left", [this] { handler->OnLeave(); }},
         {"the window is hidden", [this] { handler->OnWindowHidden(); }},
         {"another program takes the keyboard", [this] { Screen().BreakKeyboardGrab(); }},
-        {"a synchronisation", [this] { handler->OnPageRefresh(int(app::PageRefresh::MacroList), 0); }},
+        {"a synchronisation", [this] { handler->OnPageRefresh(host::PageRefresh::MacroList, 0); }},
     };
     Click(129);
     const int id = int(Macros().GetItemData(0));

@@ -17,7 +17,7 @@ protected:
         Build();
         RunQueued();
         PumpMessages();
-        window->SwitchPage(app::kPageMacro);
+        window->SwitchPage(host::kPageMacro);
         PumpMessages();
         handler = dynamic_cast<macro::MacroPageHandler*>(window->GetUi()->GetMacroPage()->GetBehaviour());
         ASSERT_NE(handler, nullptr);
@@ -58,7 +58,7 @@ TEST_F(MacroWindowTest, TheMacroMenusCommandReachesThePage) {
     window->OnMessage(129, NM_CLICKED, 0, 0);
     window->OnMessage(129, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 2);
-    PostMessageW(window->GetSafeHwnd(), app::kMsgMacroMenu, 0, macro::kMenuDelete);
+    PostMessageW(window->GetSafeHwnd(), host::kMsgMacroMenu, 0, macro::kMenuDelete);
     PumpMessages();
     EXPECT_EQ(MacroCount(), 1);
 }
@@ -69,7 +69,7 @@ TEST_F(MacroWindowTest, LeavingThePageStopsTheRecording) {
     window->OnMessage(132, NM_CLICKED, 0, 0);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Tap(30);
-    window->SwitchPage(app::kPageDevice);
+    window->SwitchPage(host::kPageDevice);
     PumpMessages();
     EXPECT_FALSE(handler->IsRecording());
     EXPECT_EQ(window->GetStore().CountAllMacroSteps(), 2);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The music page's handlers and the music lighting, without a window and without sound.
+#include "host/MusicPageIds.h"
 #include "model/KeyLayout.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -17,6 +18,8 @@
 
 namespace music {
 namespace {
+
+using namespace host::music_page;
 
 class FakeMusicPage : public MusicPageView {
 public:

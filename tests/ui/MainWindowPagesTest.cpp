@@ -19,7 +19,7 @@ namespace {
 
 using namespace mainwindowtest;
 using namespace tessel;
-using app::DeviceTask;
+using host::DeviceTask;
 
 constexpr int kKeyA = 4;
 constexpr int kKeyB = 5;
@@ -37,7 +37,7 @@ protected:
         Build();
         RunQueued();
         PumpMessages();
-        window->SwitchPage(app::kPageDevice);
+        window->SwitchPage(host::kPageDevice);
         PumpMessages();
     }
     ui::KeyPage& Keys() { return window->GetUi()->GetKeyPage(); }
@@ -102,7 +102,7 @@ protected:
 TEST_F(MainWindowPagesTest, TheMusicPagesKeyboardDoesNotDriveTheKeyEditor) {
     BuildSynchronised();
     Keys().SelectKey(kKeyA);
-    window->SwitchPage(app::kPageMusic);
+    window->SwitchPage(host::kPageMusic);
     PumpMessages();
     auto* music = dynamic_cast<KeyboardCtrl*>(window->GetUi()->GetFrame().GetPage(43)->GetControl(64));
     ASSERT_NE(music, nullptr);
@@ -321,7 +321,7 @@ TEST_F(MainWindowPagesTest, TabsWithoutAKeyboardSayConnectAndKeepHome) {
     tabs->SetSelectItem(2);
     window->OnMessage(39, NM_CLICKED, 0, 0);
     EXPECT_EQ(tabs->GetSelectItem(), 0);
-    EXPECT_EQ(window->GetCurrentPage(), app::kPageHome);
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Please connect the device!");
 }
@@ -379,7 +379,7 @@ TEST_F(MainWindowPagesTest, FactoryResetWithoutKeyboardRefreshesThePagesFromTheE
 
 TEST_F(MainWindowPagesTest, GameModeBoxesAreStoredAndSent) {
     BuildSynchronised();
-    window->SwitchPage(app::kPageSetting);
+    window->SwitchPage(host::kPageSetting);
     MControl* box = window->GetUi()->GetFrame().GetPage(44)->GetControl(169);
     ClickControl(box);
     std::u16string value;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainPage.h"
 #include "toolkit/platform/Win32Types.h"
 
 namespace tessel {
 class MControl;
 }
 
-namespace ui {
+namespace macro {
 
 /// The MACRO page's controls with behaviour, as the page creates them. The pointers observe:
 /// the controls belong to the page's container.
@@ -31,7 +31,7 @@ struct MacroPageControls {
 
 /// What gives the MACRO page its behaviour (the macro page handler); the page passes its
 /// notifications and the window's calls on to it.
-class MacroPageBehaviour : public app::MainPage {
+class MacroPageBehaviour : public host::MainPage {
 public:
     void Show(bool) override {}
     /// A notification of one of the page's controls; 0 when it does nothing with it.
@@ -39,4 +39,4 @@ public:
                                              tessel::LPARAM lParam) = 0;
 };
 
-} // namespace ui
+} // namespace macro
