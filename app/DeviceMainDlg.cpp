@@ -6,10 +6,8 @@
 #include "base/Utf.h"
 #include "device/HotplugMonitor.h"
 #include "host/MainWindowMessages.h"
-#include "lighting/LightCatalogue.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/RecordEditDlg.h"
-#include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "platform/Autostart.h"
@@ -22,25 +20,19 @@
 #include "ui/NameEditDlg.h"
 #include "ui/PageRules.h"
 
-#include <chrono>
 #include <ctime>
 #include <unistd.h>
 
 namespace app {
 
 using namespace tessel;
+namespace frame = host::frame;
 
 namespace {
 
 constexpr std::string_view kLogArea = "window";
 
-// Controls of the frame that the window handles itself.
-constexpr UINT kCloseButton = 34;
-constexpr UINT kMinimizeButton = 35;
-constexpr UINT kSettingsButton = 36;
-
 // Language texts.
-constexpr int kTextProfile = 110;
 constexpr int kTextNoOnScreenKeyboard = 95;
 constexpr int kTextDatabaseSetAside = 96;
 constexpr int kTextConnectDevice = 2;
@@ -75,8 +67,9 @@ DeviceMainDlg::DeviceMainDlg(Setup setup)
                     [this] { PostFromAnyThread(host::kMsgKeyboardLost); },
                     [this](uint8_t id) { PostFromAnyThread(host::kMsgKeyboardEvent, 0, id); }}),
       m_config(model::ConfigIni::Load(model::ConfigIni::DefaultPath())),
-      m_ui(std::make_unique<ui::MainUi>(*this)),
-      m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_musicLighting) {
+      m_ui(std::make_unique<ui::MainUi>(*this)), m_refresher(m_store, *this),
+      m_keyEvents(m_store, m_setup.desktop, m_setup.clock),
+      m_worker(m_connection, m_store, m_setup.clock, m_refresher, m_musicLighting, m_musicLighting) {
     m_musicLighting.SetAmplitudeMaximum(m_config.GetInt(model::config::kMusicAmplitude));
 }
 
@@ -200,7 +193,9 @@ host::MainPage* DeviceMainDlg::PageOf(int id) const {
 LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case host::kMsgKeyboardEvent:
-        RunKeyboardEvent(static_cast<int>(lParam));
+        if (!m_ending) {
+            m_keyEvents.Run(static_cast<int>(lParam));
+        }
         return 1;
     case host::kMsgLanguageChanged:
         m_ui->ApplyTexts();
@@ -215,13 +210,12 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         OnKeyboardLost();
         return 0;
     case host::kMsgPageRefresh:
-        m_ui->OnPageRefresh(static_cast<int>(wParam));
         for (auto& [id, page] : m_pages) {
             page->OnPageRefresh(host::PageRefresh(wParam), uintptr_t(lParam));
         }
-        if (wParam == static_cast<WPARAM>(host::PageRefresh::GameModeBoxes)) {
-            base::LogInfo(kLogArea,
-                          "pages refreshed from the store"); // the last refresh of a synchronisation
+        if (host::PageRefresh(wParam) == host::PageRefresh::GameModeBoxes) {
+            // The last refresh of a synchronisation.
+            base::LogInfo(kLogArea, "pages refreshed from the store");
         }
         return 0;
     case host::kMsgMusicColors: {
@@ -250,14 +244,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_PAINT:
         if (!m_painted) {
-            // For the start-up benchmark: the monotonic time of the first paint.
             const LRESULT result = MDialog::OnWindowMessage(message, wParam, lParam);
-            m_painted = true;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            base::LogInfo(kLogArea, "first paint at monotonic " +
-                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
-                                        " ms");
+            NoteFirstPaint();
             return result;
         }
         break;
@@ -291,16 +279,16 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lPara
         return m_ui->Route(route, id, code, wParam, lParam, m_currentPage);
     }
     switch (id) {
-    case kCloseButton:
+    case frame::kCloseButton:
         RequestEnd();
         return 1;
-    case kMinimizeButton:
+    case frame::kMinimizeButton:
         OnMinimize();
         return 1;
-    case kSettingsButton:
+    case frame::kSettingsButton:
         OpenSystemSettings();
         return 1;
-    case ui::kPageTabs:
+    case frame::kPageTabs:
         OnTabClicked();
         return 1;
     default:
@@ -359,11 +347,6 @@ void DeviceMainDlg::LeaveCurrentPage() {
         current->OnLeave(); // a recording stops here, before anything else changes
         current->Show(false);
     }
-    if (m_currentPage == host::kPageMusic) {
-        m_visualizer.SetEnabled(false);
-        // The keyboard goes back to its light mode.
-        QueueDeviceTask(host::DeviceTask::SettingsBlock);
-    }
 }
 
 void DeviceMainDlg::ShowPage(int page) {
@@ -373,9 +356,6 @@ void DeviceMainDlg::ShowPage(int page) {
     if (host::MainPage* shown = PageOf(page)) {
         shown->Show(true);
         shown->OnEnter();
-    }
-    if (page == host::kPageMusic) {
-        m_visualizer.SetEnabled(true);
     }
 }
 
@@ -389,6 +369,15 @@ void DeviceMainDlg::OnKeyboardLost() {
         LeaveCurrentPage();
     }
     ShowPage(host::kPageHome);
+}
+
+void DeviceMainDlg::NoteFirstPaint() {
+    // For the start-up benchmark: the monotonic time of the first paint.
+    m_painted = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    base::LogInfo(kLogArea, "first paint at monotonic " +
+                                std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) + " ms");
 }
 
 void DeviceMainDlg::PostPageRefresh(host::PageRefresh refresh, uintptr_t data) {
@@ -439,18 +428,6 @@ void DeviceMainDlg::OpenOnScreenKeyboard() {
     }
 }
 
-void DeviceMainDlg::RefreshPagesFromStore() {
-    FillProfileList();
-    RefreshKeyPage();
-    RefreshMacroList();
-    RefreshLightModes();
-    std::u16string value;
-    auto on = [this, &value](const char16_t* key) {
-        return m_store.GetConfigValue(key, value) && value == u"1";
-    };
-    RefreshGameModeBoxes(on(u"disable_win"), on(u"disable_alttab"), on(u"disable_altf4"));
-}
-
 int DeviceMainDlg::GetFirmwareVersion() const {
     if (!m_connection.IsConnected()) {
         return 0;
@@ -471,13 +448,6 @@ void DeviceMainDlg::ShowStartNotices() {
 
 // ---- Keyboard events and hot-plug ------------------------------------------------------------
 
-void DeviceMainDlg::RunKeyboardEvent(int actionId) {
-    if (m_ending) {
-        return;
-    }
-    model::RunOtherData(actionId, *this, m_setup.desktop, m_setup.clock);
-}
-
 void DeviceMainDlg::HandleDeviceChanges() {
     for (;;) {
         std::pair<device::DeviceChange, std::string> change;
@@ -497,80 +467,7 @@ void DeviceMainDlg::HandleDeviceChanges() {
     }
 }
 
-std::optional<model::OtherData> DeviceMainDlg::GetOtherData(int id) {
-    model::OtherData row;
-    row.id = id;
-    m_store.GetOtherData(id, row.macro_desc, row.param, row.type);
-    if (row.type == 0) {
-        return std::nullopt; // no row: the outputs were left as they were
-    }
-    return row;
-}
-
-std::vector<int> DeviceMainDlg::AssignedOtherDataIds() {
-    std::vector<store::KeyAssignment> keys;
-    m_store.ListProfileKeyAssignments(m_store.GetCurrentProfileId(), keys);
-    std::vector<int> ids;
-    for (const store::KeyAssignment& key : keys) {
-        if (key.macro_type == model::kFunctionProgram || key.macro_type == model::kFunctionWebsite ||
-            key.macro_type == model::kFunctionText) {
-            ids.push_back(key.macro_value);
-        }
-    }
-    return ids;
-}
-
-// ---- PageRefresher (worker thread) ----------------------------------------------------------
-
-void DeviceMainDlg::FillProfileList() {
-    std::vector<store::ProfileEntry> profiles;
-    if (m_store.ListProfiles(profiles) == 0) {
-        const std::u16string name = model::GetText(kTextProfile);
-        m_store.AddProfile(name + u" 1");
-        m_store.InsertConfigDefaults();
-        m_store.AddProfile(name + u" 2");
-        m_store.AddProfile(name + u" 3");
-        m_store.SetCurrentProfile(1);
-    }
-    // Decided here, on the worker, so the reconcile that follows reads this profile's keys.
-    m_store.SetCurrentProfileId(m_store.GetCurrentProfile());
-    m_store.SetCurrentLayer(0);
-    PostPageRefresh(host::PageRefresh::ProfileList);
-}
-
-void DeviceMainDlg::RefreshKeyPage() {
-    PostPageRefresh(host::PageRefresh::KeyPage);
-}
-
-void DeviceMainDlg::RefreshMacroList() {
-    PostPageRefresh(host::PageRefresh::MacroList);
-}
-
-void DeviceMainDlg::RefreshLightModes() {
-    // Seeded here, on the worker, so that a settings task queued before the page shows the list
-    // already sends the stored current mode.
-    lighting::SeedLightModes(m_store);
-    PostPageRefresh(host::PageRefresh::LightModes);
-}
-
-void DeviceMainDlg::RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) {
-    PostPageRefresh(host::PageRefresh::GameModeBoxes,
-                    (windowsKeysDisabled ? 1 : 0) | (altTabDisabled ? 2 : 0) | (altF4Disabled ? 4 : 0));
-}
-
-// ---- Music start and the ending --------------------------------------------------------------
-
-void DeviceMainDlg::RestartMusic() {
-    {
-        std::lock_guard lock(m_drainMutex);
-        if (m_draining) {
-            m_drained = true;
-            m_drainedCondition.notify_all();
-            return;
-        }
-    }
-    m_musicLighting.RestartMusic();
-}
+// ---- The ending ------------------------------------------------------------------------------
 
 void DeviceMainDlg::RequestEnd() {
     if (m_ending) {
@@ -595,20 +492,7 @@ void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
         }
         return;
     }
-    if (!m_worker.IsRunning()) {
-        return;
-    }
-    // The worker runs tasks in the order queued, so a music-start task queued now runs only after
-    // everything queued before it has finished whole.
-    {
-        std::lock_guard lock(m_drainMutex);
-        m_draining = true;
-        m_drained = false;
-    }
-    m_worker.QueueTask(host::DeviceTask::MusicStart);
-    std::unique_lock lock(m_drainMutex);
-    if (!m_drainedCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
-                                     [this] { return m_drained; })) {
+    if (m_worker.IsRunning() && !m_worker.WaitUntilIdle(maxWaitMs)) {
         base::LogWarning(kLogArea, "the worker did not finish its tasks in time; stopping it");
     }
 }

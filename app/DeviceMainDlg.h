@@ -2,21 +2,20 @@
 #pragma once
 
 #include "app/DeviceWorker.h"
+#include "app/KeyEventActions.h"
+#include "app/SyncPageRefresher.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceConnection.h"
-#include "device/PageRefresher.h"
 #include "host/MainPage.h"
 #include "host/MainWindowHost.h"
 #include "host/MainWindowMessages.h"
 #include "model/ConfigIni.h"
-#include "model/OtherDataAction.h"
 #include "music/MusicLighting.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
 #include "toolkit/core/MDialog.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -37,23 +36,21 @@ namespace app {
 
 /// The program's main window. It owns the store, the connection to the keyboard (device list and
 /// event listener), the music analyser, the hot-plug source and the device worker; it builds the
-/// frame and routes notifications, and the pages reach it through host::MainWindowHost.
+/// frame, routes notifications and messages to the pages, and runs the window's lifecycle. The
+/// pages reach it through MainWindowHost; every change, from a page or from outside the window,
+/// reaches the pages as a posted refresh (PostPageRefresh), which the window hands to every page.
 ///
 /// Threads: the window and everything it calls run on the UI thread. The worker, the event
 /// listener, the hot-plug source and the shell's descriptor watcher reach it only by posted
 /// messages (and the small lists those messages announce); none of them ever waits for the UI
 /// thread.
 ///
-/// Ending: the close control, the window manager's close and host::kMsgEndRequest (a signal) all end the
+/// Ending: the close control, the window manager's close and kMsgEndRequest (a signal) all end the
 /// same way: the window hides, the current page is left (a recording stops, the music lighting
 /// goes off), the worker finishes what is queued for at most a second and is stopped (at most a
 /// second more), the hot-plug source and the analyser stop, and the window is destroyed, which
 /// ends the modal loop. The listener and the device list go with the object, after the worker.
-class DeviceMainDlg : public tessel::MDialog,
-                      public host::MainWindowHost,
-                      public model::OtherDataSource,
-                      public device::PageRefresher,
-                      private host::MusicStarter {
+class DeviceMainDlg : public tessel::MDialog, public host::MainWindowHost {
 public:
     /// The caption and the window property by which the window is known.
     static constexpr char16_t kCaption[] = u"Quenby Driver";
@@ -122,12 +119,15 @@ public:
     device::DeviceConnection& GetConnection() { return m_connection; }
     music::Visualizer& GetVisualizer() { return m_visualizer; }
 
-    // host::MainWindowHost.
+    // host::ChangeSink.
+    store::ProfileStore& GetStore() override { return m_store; }
     void QueueDeviceTask(host::DeviceTask task) override;
+    void PostPageRefresh(host::PageRefresh refresh, uintptr_t data = 0) override;
+
+    // host::MainWindowHost.
     int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                        host::MessageBoxKind kind) override;
     tessel::HWND GetOwnerWindow() const override { return m_hwnd; }
-    store::ProfileStore& GetStore() override { return m_store; }
     int GetCurrentPage() const override { return m_currentPage; }
     void SwitchPage(int page) override;
     bool IsConnected() const override { return m_connection.IsConnected(); }
@@ -135,27 +135,13 @@ public:
     void SetSynchronised(bool synchronised) override { m_worker.SetSynchronised(synchronised); }
     void ChangeLanguage(int languageId) override;
     void OpenOnScreenKeyboard() override;
-    void RefreshPagesFromStore() override;
-    void PostPageRefresh(host::PageRefresh refresh, uintptr_t data = 0) override;
+    void RefreshPagesFromStore() override { m_refresher.RefreshAll(); }
     int GetFirmwareVersion() const override;
     std::u16string GetDataFolder() const override { return m_setup.dataFolder; }
     music::Visualizer* GetMusicVisualizer() override { return &m_visualizer; }
 
     /// The frame and the pages; null before the window exists.
     ui::MainUi* GetUi() { return m_ui.get(); }
-
-    // model::OtherDataSource, over the store.
-    std::optional<model::OtherData> GetOtherData(int id) override;
-    std::vector<int> AssignedOtherDataIds() override;
-
-    // device::PageRefresher: called on the worker. The store-side decisions are made right there
-    // (which profile is current, before the reconcile reads it); the control updates are posted
-    // to the UI thread in the order of the calls.
-    void FillProfileList() override;
-    void RefreshKeyPage() override;
-    void RefreshMacroList() override;
-    void RefreshLightModes() override;
-    void RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) override;
 
     // tessel::MDialog.
     tessel::LRESULT OnWindowMessage(tessel::UINT message, tessel::WPARAM wParam,
@@ -174,11 +160,6 @@ public:
     const char16_t* GetWindowClassName() const override { return u"DeviceMainDlg"; }
 
 private:
-    // host::MusicStarter: the worker's task 1. While the ending drains the queue, a task 1 it queued
-    // marks the end of what was queued before it.
-    void RestartMusic() override;
-
-    void RunKeyboardEvent(int actionId);
     void OnTabClicked();
     void OnSubPageClicked(int id);
     void OpenSystemSettings();
@@ -187,6 +168,7 @@ private:
     void LeaveCurrentPage();
     void ShowPage(int page);
     void ShowStartNotices();
+    void NoteFirstPaint();
     void FinishEnding();
     void DrainWorker(uint32_t maxWaitMs);
     host::MainPage* PageOf(int id) const;
@@ -202,17 +184,14 @@ private:
     model::ConfigIni m_config;
     std::unique_ptr<ui::MainUi> m_ui;
     std::map<int, host::MainPage*> m_pages;
+    SyncPageRefresher m_refresher;
+    KeyEventActions m_keyEvents;
     int m_currentPage = host::kPageHome;
     bool m_ending = false;
     bool m_painted = false;
 
     std::mutex m_changesMutex; // guards m_changes, filled by hot-plug threads
     std::deque<std::pair<device::DeviceChange, std::string>> m_changes;
-
-    std::mutex m_drainMutex; // guards m_draining and m_drained
-    std::condition_variable m_drainedCondition;
-    bool m_draining = false;
-    bool m_drained = false;
 
     // Last, so it is destroyed first: its thread uses everything above.
     DeviceWorker m_worker;

@@ -6,6 +6,7 @@
 #include "device/DeviceConnection.h"
 #include "store/ProfileStore.h"
 
+#include <chrono>
 #include <string>
 
 namespace app {
@@ -101,6 +102,25 @@ void DeviceWorker::RunSynchronisation() {
 }
 
 void DeviceWorker::Cycle() {
+    {
+        std::lock_guard lock(m_idleMutex);
+        m_inCycle = true;
+    }
+    RunCycle();
+    {
+        std::lock_guard lock(m_idleMutex);
+        m_inCycle = false;
+    }
+    m_idleCondition.notify_all();
+}
+
+bool DeviceWorker::WaitUntilIdle(uint32_t maxWaitMs) {
+    std::unique_lock lock(m_idleMutex);
+    return m_idleCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                                    [this] { return !m_inCycle && m_queue.IsEmpty(); });
+}
+
+void DeviceWorker::RunCycle() {
     const int index = UpdateDeviceIndex();
     const std::optional<DeviceTask> task = m_queue.TakeFirst();
     if (!task) {

@@ -8,6 +8,8 @@
 #include "host/PageIds.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace device {
 class DeviceConnection;
@@ -50,6 +52,10 @@ public:
 
     /// Appends a task; any thread (the pages call it on the UI thread).
     void QueueTask(host::DeviceTask task);
+    /// Waits until every task queued so far has run to its end (nothing queued and no cycle under
+    /// way), at most maxWaitMs of real time; true when it came to that in time. The ending uses it
+    /// to let what the user did reach the keyboard before the thread is stopped.
+    bool WaitUntilIdle(uint32_t maxWaitMs);
     const DeviceTaskQueue& GetQueue() const { return m_queue; }
 
     /// Whether a full synchronisation has read the keyboard. The system settings' factory reset
@@ -75,6 +81,7 @@ protected:
     bool HasWork() override;
 
 private:
+    void RunCycle();
     bool IsStreaming() const;
     int UpdateDeviceIndex();
     void RunSynchronisation();
@@ -89,6 +96,10 @@ private:
     std::atomic<bool> m_synchronised{false};
     std::atomic<int> m_currentPage{host::kPageHome};
     std::atomic<bool> m_windowVisible{true};
+
+    std::mutex m_idleMutex; // guards m_inCycle
+    std::condition_variable m_idleCondition;
+    bool m_inCycle = false;
 };
 
 } // namespace app

@@ -34,4 +34,12 @@ public:
 /// own change itself, a change from outside the window reaches the pages as posted refreshes.
 enum class ChangeOrigin { Page, Outside };
 
+/// After a change: tells the window's pages when the change came from outside the window (the
+/// page that made a change shows it itself).
+inline void TellPages(ChangeSink& sink, ChangeOrigin origin, PageRefresh refresh, uintptr_t data = 0) {
+    if (origin == ChangeOrigin::Outside) {
+        sink.PostPageRefresh(refresh, data);
+    }
+}
+
 } // namespace host

@@ -24,9 +24,9 @@ constexpr COLORREF kFieldBackground = 0x232323;
 
 } // namespace
 
-LightPage::LightPage(MControl& page, store::ProfileStore& store, LightPanel::QueueTask queueTask)
+LightPage::LightPage(MControl& page, host::ChangeSink& sink)
     : m_page(page), m_keyboard(dynamic_cast<KeyboardCtrl*>(page.GetControl(kKeyboard))),
-      m_panel(*this, store, std::move(queueTask)) {
+      m_panel(*this, sink) {
     SetUpControls();
 }
 

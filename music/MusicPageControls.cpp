@@ -26,9 +26,9 @@ tessel::KeyboardCtrl* KeyboardOf(MControl& page) {
 
 } // namespace
 
-MusicPageControls::MusicPageControls(MControl& page, store::ProfileStore& store, Visualizer& visualizer,
+MusicPageControls::MusicPageControls(MControl& page, host::ChangeSink& sink, Visualizer& visualizer,
                                      int amplitudeMaximum)
-    : m_page(page), m_keyboard(KeyboardOf(page)), m_controller(*this, store, visualizer, amplitudeMaximum) {}
+    : m_page(page), m_keyboard(KeyboardOf(page)), m_controller(*this, sink, visualizer, amplitudeMaximum) {}
 
 MControl* MusicPageControls::Control(int id) const {
     return m_page.GetControl(UINT(id));

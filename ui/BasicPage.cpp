@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/BasicPage.h"
 
+#include "lighting/LightPage.h"
 #include "model/LanguageTables.h"
 #include "music/MusicPageControls.h"
+#include "music/Visualizer.h"
 #include "toolkit/controls/CCheckButton.h"
 #include "toolkit/controls/CColorButton.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/controls/MPanel.h"
 #include "toolkit/controls/MSlider.h"
+#include "ui/KeyPage.h"
 
 namespace ui {
 
@@ -291,16 +294,42 @@ void MacroPage::ClearStepSettings() {
     }
 }
 
-MusicPage::MusicPage(MTabLayout* container) : BasicPage(container) {}
+void DevicePage::ApplyTexts() {
+    m_key.ApplyTexts();
+    if (m_light) {
+        m_light->RefreshLightModes(); // the mode names in the new language
+    }
+}
+
+void DevicePage::OnPageRefresh(host::PageRefresh refresh, uintptr_t) {
+    switch (refresh) {
+    case host::PageRefresh::ProfileList:
+        m_key.FillProfileList();
+        break;
+    case host::PageRefresh::KeyPage:
+        m_key.RefreshKeyPage();
+        break;
+    case host::PageRefresh::LightModes:
+        if (m_light) {
+            m_light->RefreshLightModes();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+MusicPage::MusicPage(MTabLayout* container, host::MainWindowHost& host)
+    : BasicPage(container), m_host(host) {}
 
 MusicPage::~MusicPage() = default;
 
-void MusicPage::AttachHandlers(host::MainWindowHost& host, const model::ConfigIni& config) {
-    music::Visualizer* visualizer = host.GetMusicVisualizer();
-    if (!m_container || !visualizer) {
+void MusicPage::AttachHandlers(const model::ConfigIni& config) {
+    m_visualizer = m_host.GetMusicVisualizer();
+    if (!m_container || !m_visualizer) {
         return;
     }
-    m_handlers = std::make_unique<music::MusicPageControls>(*m_container, host.GetStore(), *visualizer,
+    m_handlers = std::make_unique<music::MusicPageControls>(*m_container, m_host, *m_visualizer,
                                                             config.GetInt(model::config::kMusicAmplitude));
 }
 
@@ -313,6 +342,23 @@ LRESULT MusicPage::OnControlMessage(UINT id, UINT code, WPARAM wParam, LPARAM lP
 
 void MusicPage::OnEnter() {
     if (m_handlers) {
+        m_handlers->GetController().LoadLayer();
+    }
+    if (m_visualizer) {
+        m_visualizer->SetEnabled(true);
+    }
+}
+
+void MusicPage::OnLeave() {
+    if (m_visualizer) {
+        m_visualizer->SetEnabled(false);
+    }
+    // The keyboard goes back to its light mode.
+    m_host.QueueDeviceTask(host::DeviceTask::SettingsBlock);
+}
+
+void MusicPage::OnPageRefresh(host::PageRefresh refresh, uintptr_t) {
+    if (refresh == host::PageRefresh::MusicLayer && m_handlers) {
         m_handlers->GetController().LoadLayer();
     }
 }

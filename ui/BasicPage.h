@@ -9,9 +9,13 @@
 #include <memory>
 #include <vector>
 
+namespace lighting {
+class LightPage;
+}
 namespace music {
 class MusicPageControls;
-}
+class Visualizer;
+} // namespace music
 namespace tessel {
 class MTabLayout;
 }
@@ -33,6 +37,25 @@ public:
 
 protected:
     tessel::MTabLayout* m_container;
+};
+
+class KeyPage;
+
+/// The DEVICE page (41): the window reaches its KEY and LIGHT sub-pages through it, so their
+/// texts and refreshes come by the road of every other page.
+class DevicePage : public BasicPage {
+public:
+    /// The sub-pages are observed; they must outlive this page.
+    DevicePage(tessel::MTabLayout* container, KeyPage& key, lighting::LightPage* light)
+        : BasicPage(container), m_key(key), m_light(light) {}
+    /// The key page's lists and widths in the new language, the mode names of the light list.
+    void ApplyTexts() override;
+    /// The profile list and the key drawing for the KEY sub-page, the modes for LIGHT.
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
+
+private:
+    KeyPage& m_key;
+    lighting::LightPage* m_light;
 };
 
 /// The LIGHT sub-page's controls (the light panel), placed; their behaviour belongs to the
@@ -77,24 +100,31 @@ private:
     std::unique_ptr<macro::MacroPageBehaviour> m_behaviour;
 };
 
-/// The MUSIC page (43): controls only; the music page gives it its behaviour.
+/// The MUSIC page (43): its controls, given their behaviour by the music page's handlers. While it
+/// is shown the music lighting is on; leaving it turns the lighting off and sends the light mode
+/// again.
 class MusicPage : public BasicPage {
 public:
-    explicit MusicPage(tessel::MTabLayout* container);
+    MusicPage(tessel::MTabLayout* container, host::MainWindowHost& host);
     ~MusicPage() override;
     void Create(const model::ConfigIni& config, TextBinder& texts);
     /// Gives the controls their behaviour: the lists, the sliders and the music colours, over the
     /// host's store and analyser (nothing without an analyser).
-    void AttachHandlers(host::MainWindowHost& host, const model::ConfigIni& config);
+    void AttachHandlers(const model::ConfigIni& config);
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                                      tessel::LPARAM lParam) override;
     void OnEnter() override;
+    void OnLeave() override;
     void ApplyTexts() override;
+    /// A music layer changed from outside the window: the lists and sliders show it.
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
     void OnMusicColors(const std::vector<device::KeyColorValue>& colors) override;
     /// The music page's own keyboard drawing (id 64, the id of the key page's drawing).
     tessel::MControl* GetKeyboard() const { return m_keyboard; }
 
 private:
+    host::MainWindowHost& m_host;
+    music::Visualizer* m_visualizer = nullptr;
     tessel::MControl* m_keyboard = nullptr;
     std::unique_ptr<music::MusicPageControls> m_handlers;
 };

@@ -29,7 +29,8 @@ public:
     /// Creates the frame, then the pages in order: HOME, KEY (with LIGHT), MACRO, MUSIC, SETTING.
     void Create(tessel::MDialog& dialog, const model::ConfigIni& config);
     void Place(const tessel::CRect& client);
-    /// Every text again in the current language; the KEY sub-page is placed again.
+    /// The frame's texts and every bound title and tooltip again in the current language (the
+    /// pages apply the rest of theirs).
     void ApplyTexts();
     /// Fills the four keyboard drawings from the key layout table.
     void LoadKeyLayout();
@@ -40,8 +41,6 @@ public:
     /// which of the two drawings with id 64 spoke.
     tessel::LRESULT Route(Route route, tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                           tessel::LPARAM lParam, int currentPage);
-    /// A refresh of the full synchronisation for the KEY sub-page.
-    void OnPageRefresh(int refresh);
 
     MainFrame& GetFrame() { return m_frame; }
     KeyPage& GetKeyPage() { return m_key; }
@@ -56,7 +55,7 @@ private:
     LightPageControls m_light;
     std::unique_ptr<lighting::LightPage> m_lightPage;
     std::unique_ptr<BasicPage> m_home;
-    std::unique_ptr<BasicPage> m_device;
+    std::unique_ptr<DevicePage> m_device;
     std::unique_ptr<MacroPage> m_macro;
     std::unique_ptr<MusicPage> m_music;
     std::unique_ptr<SettingPage> m_setting;

@@ -28,9 +28,6 @@ public:
     /// Stores a game-mode box's state and sends the settings block.
     void ToggleGameMode(int id);
 
-    /// The stored key of a game-mode box (168 to 170); empty for other ids.
-    static const char16_t* GameModeKey(int id);
-
 private:
     host::MainWindowHost& m_host;
     MacroPage* m_macro = nullptr;

@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, PluggingInSynchronisesOnceWithTheCurrentProfileChosenFirs
               static_cast<int>(device::BlockChunkCount(device::kKeyTableSize)));
 }
 
-// Losing the keyboard on each page: the page's leave actions run on the UI thread, then HOME.
+// Losing the keyboard on each page: the page's leave actions run on the UI thread, then HOME. (What
+// the music page does when left is in the light and music pages' tests.)
 class KeyboardLoss : public MainWindowFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
@@ -98,7 +99,6 @@ TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
     window->RegisterPage(GetParam(), &shown);
     window->SwitchPage(GetParam());
     ASSERT_EQ(window->GetCurrentPage(), GetParam());
-    EXPECT_EQ(window->GetVisualizer().IsEnabled(), GetParam() == host::kPageMusic);
     PumpMessages(); // the start's refreshes
     shown.calls.clear();
     shown.threads.clear();
@@ -113,7 +113,6 @@ TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
     EXPECT_EQ(home.calls.back(), "enter");
     EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
     EXPECT_EQ(window->GetWorker().GetCurrentPage(), host::kPageHome);
-    EXPECT_FALSE(window->GetVisualizer().IsEnabled()); // music lighting is off
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyboardLoss,

@@ -7,6 +7,7 @@
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/lighting/FakeLightPanel.h"
 #include "tests/store/StoreTestSupport.h"
 #include "toolkit/core/MObject.h"
@@ -47,8 +48,9 @@ protected:
     TempDataFolder folder;
     store::ProfileStore store;
     FakePanel view;
-    std::vector<DeviceTask> tasks;
-    LightPanel panel{view, store, [this](DeviceTask task) { tasks.push_back(task); }};
+    hosttest::RecordingHost host{store};
+    std::vector<DeviceTask>& tasks = host.tasks;
+    LightPanel panel{view, host};
 };
 
 TEST_F(LightPanelTest, EmptyDatabaseSeedsTheCatalogueWithWaveCurrent) {

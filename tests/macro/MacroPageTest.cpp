@@ -2,6 +2,7 @@
 #include "app/DeviceWorker.h"
 #include "device/DeviceConnection.h"
 #include "device/MacroArea.h"
+#include "host/MacroPageIds.h"
 #include "host/MainWindowMessages.h"
 #include "io/MacroFile.h"
 #include "macro/MacroPageHandler.h"
@@ -11,6 +12,7 @@
 #include "model/LanguageTables.h"
 #include "model/VirtualKeys.h"
 #include "tests/device/SyncTestSupport.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
@@ -53,41 +55,6 @@ public:
     void RestartMusic() override {}
 };
 
-// The main window as the page sees it: tasks go to a real worker over the simulated keyboard and
-// are noted in order; message boxes are noted and answered OK.
-class TestHost : public host::MainWindowHost {
-public:
-    TestHost(store::ProfileStore& store, app::DeviceWorker& worker, HWND owner)
-        : m_store(store), m_worker(worker), m_owner(owner) {}
-    void QueueDeviceTask(DeviceTask task) override {
-        tasks.push_back(task);
-        m_worker.QueueTask(task);
-    }
-    int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                       host::MessageBoxKind) override {
-        boxes.push_back(caption + u"|" + text);
-        return 1;
-    }
-    HWND GetOwnerWindow() const override { return m_owner; }
-    store::ProfileStore& GetStore() override { return m_store; }
-    int GetCurrentPage() const override { return host::kPageMacro; }
-    void SwitchPage(int) override {}
-    bool IsConnected() const override { return true; }
-    bool IsSynchronised() const override { return true; }
-    void SetSynchronised(bool) override {}
-    void ChangeLanguage(int) override {}
-    void OpenOnScreenKeyboard() override {}
-    void PostPageRefresh(host::PageRefresh, uintptr_t) override {}
-
-    std::vector<DeviceTask> tasks;
-    std::vector<std::u16string> boxes;
-
-private:
-    store::ProfileStore& m_store;
-    app::DeviceWorker& m_worker;
-    HWND m_owner;
-};
-
 class MacroPageTest : public test::ControlsTest {
 protected:
     void SetUp() override {
@@ -123,7 +90,9 @@ protected:
         static_cast<MComboBox*>(controls.command)->AddItem(u"Keyboard", 1);
         static_cast<MComboBox*>(controls.command)->AddItem(u"Mouse", 2);
         static_cast<MComboBox*>(controls.command)->SetCurSel(0);
-        host = std::make_unique<TestHost>(store, worker, m_dialog.GetSafeHwnd());
+        host = std::make_unique<hosttest::RecordingHost>(store,
+                                                         [this](DeviceTask task) { worker.QueueTask(task); });
+        host->owner = m_dialog.GetSafeHwnd();
         handler = std::make_unique<macro::MacroPageHandler>(
             *host, controls,
             macro::MacroPageHandler::Services{clock,
@@ -138,7 +107,7 @@ protected:
                                                   editStep(step);
                                                   return true;
                                               }});
-        handler->RefreshMacroList();
+        handler->GetController().RefreshMacroList();
     }
     void TearDown() override {
         handler.reset();
@@ -213,7 +182,7 @@ protected:
         keyboard, deviceClock, {[this] { worker.QueueTask(DeviceTask::DeviceArrived); }, {}, {}}};
     app::DeviceWorker worker{connection, store, workerClock, pages, music, frames};
     macro::MacroPageControls controls;
-    std::unique_ptr<TestHost> host;
+    std::unique_ptr<hosttest::RecordingHost> host;
     std::unique_ptr<macro::MacroPageHandler> handler;
     std::u16string nextName;
     std::function<void(RecordedStep&)> editStep;
@@ -225,7 +194,7 @@ protected:
 // keyboard's macro area holds what the stored steps encode to.
 TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     Click(129);
-    const int id = handler->GetCapturedKey().code == 0 ? int(Macros().GetItemData(0)) : 0;
+    const int id = handler->GetController().GetCapturedKey().code == 0 ? int(Macros().GetItemData(0)) : 0;
     ASSERT_GT(id, 0);
     HWND other = OtherProgram();
     ASSERT_NE(other, nullptr);
@@ -289,13 +258,14 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
 TEST_F(MacroPageTest, TooLittleSpaceShowsTheMessageAndDoesNotStart) {
     AddMacroWithSteps(u"big", 995);
     const int small = store.AddEmptyMacro(u"small");
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     Macros().SetCurSel(1);
     handler->OnControlMessage(130, NM_PRESSED, 1, 0);
     ASSERT_EQ(int(Macros().GetItemData(Macros().GetCurSel())), small);
     Click(132);
     EXPECT_FALSE(handler->IsRecording());
-    EXPECT_EQ(host->boxes, std::vector<std::u16string>{model::GetText(231) + u"|" + model::GetText(232)});
+    EXPECT_EQ(host->boxes,
+              std::vector<std::string>{base::ToUtf8(model::GetText(231) + u"|" + model::GetText(232))});
     EXPECT_EQ(RecordTitle(), model::GetText(205));
     EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
 }
@@ -305,7 +275,7 @@ TEST_F(MacroPageTest, TooLittleSpaceShowsTheMessageAndDoesNotStart) {
 TEST_F(MacroPageTest, ARecordingStopsAtTheLimitAndReleasesHeldKeys) {
     AddMacroWithSteps(u"big", 990);
     const int id = store.AddEmptyMacro(u"small");
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     Macros().SetCurSel(1);
     handler->OnControlMessage(130, NM_PRESSED, 1, 0);
     Click(132);
@@ -363,7 +333,7 @@ TEST_F(MacroPageTest, WithoutAGrabKeysAreRecordedInTheActiveWindowOnly) {
     Screen().ActivateWindow(m_dialog.GetSafeHwnd());
     Click(132);
     ASSERT_TRUE(handler->IsRecording());
-    EXPECT_EQ(handler->GetRecordingScope(), macro::MacroKeyCapture::Scope::ActiveWindow);
+    EXPECT_EQ(handler->GetController().GetRecordingScope(), macro::MacroKeyCapture::Scope::ActiveWindow);
     EXPECT_TRUE(controls.recordHint->IsVisible());
     Tap(30);
     Click(132);
@@ -385,12 +355,12 @@ TEST_F(MacroPageTest, DeletingAMacroShowsTheNextAndRewritesTheKeys) {
     const int first = AddMacroWithSteps(u"first", 2);
     const int second = AddMacroWithSteps(u"second", 4);
     BindKey(6, second); // C
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     RunQueued();
     ASSERT_EQ(Macros().GetCurSel(), 0);
     host->tasks.clear();
 
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     EXPECT_FALSE(store.GetMacro(first, *std::make_unique<store::Macro>()));
     ASSERT_EQ(Macros().GetItemCount(), 1);
     EXPECT_EQ(Macros().GetCurSel(), 0);
@@ -420,10 +390,10 @@ TEST_F(MacroPageTest, AKeyOfADeletedMacroGetsItsDefaultEntry) {
     worker.QueueTask(DeviceTask::DeviceArrived); // the tables are read again
     RunQueued();
     ASSERT_EQ(EntryOf(keyboard.GetFirmware().keys, 6, 0), (Entry{0x70, 0x00, 0x01}));
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     ASSERT_EQ(int(Macros().GetItemData(0)), first);
 
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     RunQueued();
     const device::sim::SimFirmware firmware = keyboard.GetFirmware();
     EXPECT_EQ(EntryOf(firmware.keys, 6, 0), EntryOf(device::sim::SimFirmware::DefaultKeyTable(), 6, 0));
@@ -435,14 +405,14 @@ TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
         Click(129);
     }
     Macros().SetCurSel(1);
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     Click(129);
     EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
     nextName = u"";
-    handler->OnMenuCommand(macro::kMenuRename);
+    handler->OnMenuCommand(host::macro_page::kMenuRename);
     EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
     nextName = u"Mail";
-    handler->OnMenuCommand(macro::kMenuRename);
+    handler->OnMenuCommand(host::macro_page::kMenuRename);
     EXPECT_EQ(Macros().GetItemText(2), u"Mail");
     store::Macro stored;
     ASSERT_TRUE(store.GetMacro(int(Macros().GetItemData(2)), stored));
@@ -453,14 +423,14 @@ TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
 // with the delay typed.
 TEST_F(MacroPageTest, InsertAddsThePressAndReleaseOfTheCapturedKey) {
     const int id = AddMacroWithSteps(u"m", 4);
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     handler->OnControlMessage(151, NM_EDITBEGIN, 0, 0);
     Tap(30);                // A
     Screen().Key(97, true); // right Ctrl: presses and releases alike, the last one wins
     Screen().Key(97, false);
     Tap(30);
     handler->OnControlMessage(151, NM_EDITEND, 0, 0);
-    EXPECT_EQ(handler->GetCapturedKey().code, 'A');
+    EXPECT_EQ(handler->GetController().GetCapturedKey().code, 'A');
     EXPECT_EQ(static_cast<MEdit*>(controls.key)->GetTitle(), u"A");
     static_cast<MEdit*>(controls.delay)->SetEditText(u"50");
     static_cast<MEdit*>(controls.delay)->SetTitle(u"50");
@@ -485,7 +455,7 @@ TEST_F(MacroPageTest, EditingKeepsAReleaseAReleaseAndSavesMouseDelays) {
     const int id = store.AddEmptyMacro(u"m");
     macro::SaveMacroSteps(store, id,
                           {{u"A", 2, 'A', 10}, {u"A", 3, 'A', 10}, {u"Left", 4, 1, 10}, {u"Left", 5, 1, 0}});
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     editStep = [](RecordedStep& step) {
         step.desc = u"B";
         step.value = 'B';
@@ -510,7 +480,7 @@ TEST_F(MacroPageTest, EnteringThePageCountsTheKeysOfEachMacro) {
     store.SetMacroLinkCount(b, 7); // stale
     BindKey(4, a);
     BindKey(5, a);
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     handler->OnEnter();
     EXPECT_EQ(Macros().GetLinkCount(0), 2);
     EXPECT_EQ(Macros().GetLinkCount(1), 0);
@@ -524,7 +494,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
     const int id = store.AddEmptyMacro(u"a/b");
     macro::SaveMacroSteps(
         store, id, {{u"A", 2, 'A', 25}, {u"A", 3, 'A', 31000}, {u"Left", 4, 1, 7}, {u"Left", 5, 1, 0}});
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     const std::filesystem::path out = folder.Root() / "out";
     std::filesystem::create_directories(out);
     FileDialogRequest::Kind asked{};
@@ -533,7 +503,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
         result = base::ToUtf16(out.string());
         return true;
     });
-    handler->OnMenuCommand(macro::kMenuExport);
+    handler->OnMenuCommand(host::macro_page::kMenuExport);
     EXPECT_EQ(asked, FileDialogRequest::Kind::ChooseFolder);
     const std::filesystem::path written = out / ("a_b-" + std::to_string(clock.NowMs()) + ".xml");
     ASSERT_TRUE(std::filesystem::exists(written));
@@ -544,7 +514,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
         return true;
     });
     host->tasks.clear();
-    handler->OnMenuCommand(macro::kMenuImport);
+    handler->OnMenuCommand(host::macro_page::kMenuImport);
     EXPECT_EQ(asked, FileDialogRequest::Kind::OpenFile);
     ASSERT_EQ(Macros().GetItemCount(), 2);
     EXPECT_EQ(Macros().GetCurSel(), 0); // the new macro is not selected
@@ -574,7 +544,7 @@ TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
                                              "<item desc='?' type='7' value='65' delay_time='5'/>"
                                              "<item desc='A' type='3' value='65' delay_time='90000'/>"
                                              "</macroitems></macro>";
-    handler->OnMenuCommand(macro::kMenuImport);
+    handler->OnMenuCommand(host::macro_page::kMenuImport);
     ASSERT_EQ(Macros().GetItemCount(), 1);
     const std::vector<store::MacroStep> steps = Stored(int(Macros().GetItemData(0)));
     ASSERT_EQ(steps.size(), 2u);
@@ -584,17 +554,17 @@ TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
     // An import that would pass 1000 steps in all is refused with a message, leaving nothing.
     AddMacroWithSteps(u"big", 997);
     const int macrosBefore = Macros().GetItemCount();
-    handler->OnMenuCommand(macro::kMenuImport);
+    handler->OnMenuCommand(host::macro_page::kMenuImport);
     EXPECT_EQ(Macros().GetItemCount(), macrosBefore);
     std::vector<store::Macro> macros;
     store.ListMacros(macros);
     EXPECT_EQ(macros.size(), 2u);
     ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_NE(host->boxes[0].find(model::GetText(291)), std::u16string::npos);
+    EXPECT_NE(host->boxes[0].find(base::ToUtf8(model::GetText(291))), std::string::npos);
 
     // Not a macro file.
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "<profile/>";
-    handler->OnMenuCommand(macro::kMenuImport);
+    handler->OnMenuCommand(host::macro_page::kMenuImport);
     EXPECT_EQ(host->boxes.size(), 2u);
 }
 
@@ -603,12 +573,12 @@ TEST_F(MacroPageTest, ThePageSaysWhenTheKeyboardCannotHoldEveryMacro) {
     for (int i = 0; i < 32; ++i) {
         store.AddEmptyMacro(u"m");
     }
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     EXPECT_FALSE(controls.recordHint->IsVisible());
     Click(129);
     EXPECT_TRUE(controls.recordHint->IsVisible());
     EXPECT_NE(static_cast<MControlFont*>(controls.recordHint)->GetTitle().find(u"32"), std::u16string::npos);
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     EXPECT_FALSE(controls.recordHint->IsVisible());
 }
 
@@ -647,7 +617,7 @@ TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
 TEST_F(MacroPageTest, ExportWithNoMacroSelectedDoesNothing) {
     bool asked = false;
     Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string&) { return asked = true; });
-    handler->OnMenuCommand(macro::kMenuExport);
+    handler->OnMenuCommand(host::macro_page::kMenuExport);
     EXPECT_FALSE(asked);
 }
 

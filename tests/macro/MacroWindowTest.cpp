@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/MacroPageIds.h"
 #include "macro/MacroPageHandler.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "toolkit/platform/headless/HeadlessBackend.h"
@@ -58,7 +59,7 @@ TEST_F(MacroWindowTest, TheMacroMenusCommandReachesThePage) {
     window->OnMessage(129, NM_CLICKED, 0, 0);
     window->OnMessage(129, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 2);
-    PostMessageW(window->GetSafeHwnd(), host::kMsgMacroMenu, 0, macro::kMenuDelete);
+    PostMessageW(window->GetSafeHwnd(), host::kMsgMacroMenu, 0, host::macro_page::kMenuDelete);
     PumpMessages();
     EXPECT_EQ(MacroCount(), 1);
 }

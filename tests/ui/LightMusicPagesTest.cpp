@@ -129,6 +129,18 @@ TEST_F(LightMusicPagesTest, LeavingTheMusicPageQueuesOneSettingsTaskAndParksTheA
     EXPECT_TRUE(PumpUntil([&] { return window->GetVisualizer().IsParked(); }));
 }
 
+TEST_F(LightMusicPagesTest, LosingTheKeyboardOnTheMusicPageTurnsTheMusicLightingOff) {
+    BuildSynchronised();
+    window->SwitchPage(host::kPageMusic);
+    PumpMessages();
+    ASSERT_TRUE(window->GetVisualizer().IsEnabled());
+    keyboard.Unplug();
+    PumpMessages();
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
+    EXPECT_FALSE(window->GetVisualizer().IsEnabled());
+    EXPECT_EQ(Queued(DeviceTask::SettingsBlock), 1u); // dropped by the worker without a keyboard
+}
+
 TEST_F(LightMusicPagesTest, MusicFramesColourThePagesKeyboardAndReachTheKeyboard) {
     BuildSynchronised();
     window->SwitchPage(host::kPageMusic);
