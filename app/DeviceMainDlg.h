@@ -108,7 +108,7 @@ public:
     tessel::BOOL PostFromAnyThread(tessel::UINT message, tessel::WPARAM wParam = 0,
                                    tessel::LPARAM lParam = 0);
 
-    /// Registers a page under its id (40 to 44); observed, it must outlive the window.
+    /// Registers a page under its id (host::PageId); observed, it must outlive the window.
     void RegisterPage(int id, host::MainPage* page);
 
     /// Begins the orderly ending; UI thread. Further calls do nothing.

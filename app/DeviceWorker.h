@@ -63,7 +63,7 @@ public:
     bool IsSynchronised() const { return m_synchronised; }
     void SetSynchronised(bool synchronised) { m_synchronised = synchronised; }
 
-    /// The page shown (40 to 44; 43 is the music page, 1 none) and whether the window is
+    /// The page shown (host::PageId; the music page or none among them) and whether the window is
     /// visible: together they decide whether music frames are streamed.
     void SetCurrentPage(int page);
     int GetCurrentPage() const { return m_currentPage; }

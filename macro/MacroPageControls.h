@@ -10,23 +10,23 @@ class MControl;
 
 namespace macro {
 
-/// The MACRO page's controls with behaviour, as the page creates them. The pointers observe:
-/// the controls belong to the page's container.
+/// The MACRO page's controls with behaviour (host/MacroPageIds.h), as the page creates them. The pointers
+/// observe: the controls belong to the page's container.
 struct MacroPageControls {
-    tessel::MControl* add = nullptr;        ///< 129, add a macro
-    tessel::MControl* macros = nullptr;     ///< 130, MacroListBox
-    tessel::MControl* record = nullptr;     ///< 132, Record / Stop
-    tessel::MControl* deleteStep = nullptr; ///< 133
-    tessel::MControl* clearSteps = nullptr; ///< 134
-    tessel::MControl* insertStep = nullptr; ///< 135
-    tessel::MControl* steps = nullptr;      ///< 137, CRecordList
-    tessel::MControl* recordHint = nullptr; ///< 138, a hint under the steps (hidden): recording in
+    tessel::MControl* add = nullptr;        ///< kAddMacro
+    tessel::MControl* macros = nullptr;     ///< kMacroList, a MacroListBox
+    tessel::MControl* record = nullptr;     ///< kRecord, Record / Stop
+    tessel::MControl* deleteStep = nullptr; ///< kDeleteStep
+    tessel::MControl* clearSteps = nullptr; ///< kClearSteps
+    tessel::MControl* insertStep = nullptr; ///< kInsertStep
+    tessel::MControl* steps = nullptr;      ///< kStepList, a CRecordList
+    tessel::MControl* recordHint = nullptr; ///< kRecordHint, a hint under the steps (hidden): recording in
                                             ///< the active window only, or macros the keyboard cannot hold
     tessel::MControl* settingsBackground = nullptr; ///< the step settings' background
-    tessel::MControl* delay = nullptr;              ///< 147, MEdit
-    tessel::MControl* command = nullptr;            ///< 149, MComboBox2
-    tessel::MControl* key = nullptr;                ///< 151, MEdit
-    tessel::MControl* mouse = nullptr;              ///< 152, MComboBox2
+    tessel::MControl* delay = nullptr;              ///< kDelayField, an MEdit
+    tessel::MControl* command = nullptr;            ///< kCommandList, an MComboBox2
+    tessel::MControl* key = nullptr;                ///< kKeyField, an MEdit
+    tessel::MControl* mouse = nullptr;              ///< kMouseList, an MComboBox2
 };
 
 /// What gives the MACRO page its behaviour (the macro page handler); the page passes its

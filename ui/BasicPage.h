@@ -41,7 +41,7 @@ protected:
 
 class KeyPage;
 
-/// The DEVICE page (41): the window reaches its KEY and LIGHT sub-pages through it, so their
+/// The DEVICE page: the window reaches its KEY and LIGHT sub-pages through it, so their
 /// texts and refreshes come by the road of every other page.
 class DevicePage : public BasicPage {
 public:
@@ -61,13 +61,13 @@ private:
 /// The LIGHT sub-page's controls (the light panel), placed; their behaviour belongs to the
 /// lighting pages.
 struct LightPageControls {
-    tessel::MControl* keyboard = nullptr; ///< 88
-    tessel::MControl* modeList = nullptr; ///< 91
+    tessel::MControl* keyboard = nullptr;
+    tessel::MControl* modeList = nullptr;
     /// Creates the controls in the sub-page.
     void Create(tessel::MTabLayout& page, TextBinder& texts);
 };
 
-/// The MACRO page (42): its controls; the macro page handler, set with SetBehaviour, gives it
+/// The MACRO page: its controls; the macro page handler, set with SetBehaviour, gives it
 /// its behaviour and gets the page's notifications and the window's calls.
 class MacroPage : public BasicPage {
 public:
@@ -92,15 +92,15 @@ public:
     void OnWindowHidden() override;
 
 private:
-    tessel::MControl* m_delay = nullptr;   // 147
-    tessel::MControl* m_command = nullptr; // 149
-    tessel::MControl* m_key = nullptr;     // 151
-    tessel::MControl* m_mouse = nullptr;   // 152
+    tessel::MControl* m_delay = nullptr;
+    tessel::MControl* m_command = nullptr;
+    tessel::MControl* m_key = nullptr;
+    tessel::MControl* m_mouse = nullptr;
     macro::MacroPageControls m_controls;
     std::unique_ptr<macro::MacroPageBehaviour> m_behaviour;
 };
 
-/// The MUSIC page (43): its controls, given their behaviour by the music page's handlers. While it
+/// The MUSIC page: its controls, given their behaviour by the music page's handlers. While it
 /// is shown the music lighting is on; leaving it turns the lighting off and sends the light mode
 /// again.
 class MusicPage : public BasicPage {

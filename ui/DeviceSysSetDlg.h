@@ -33,6 +33,19 @@ class DeviceSysSetDlg : public tessel::MDialog {
 public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 390;
+    /// The dialog's controls.
+    enum Control : int {
+        kTitle = 31,
+        kCloseButton = 32,
+        kLogo = 33,
+        kLanguageLabel = 34,
+        kLanguageList = 35,
+        kAutoRunBox = 36,
+        kUpdateButton = 37,
+        kNotice = 38,
+        kVersion = 39,
+        kFirmware = 40,
+    };
 
     DeviceSysSetDlg(host::MainWindowHost& host, model::ConfigIni config, AutostartAccess autostart)
         : m_host(host), m_config(std::move(config)), m_autostart(std::move(autostart)) {}

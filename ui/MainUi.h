@@ -35,7 +35,7 @@ public:
     /// Fills the four keyboard drawings from the key layout table.
     void LoadKeyLayout();
 
-    /// The page objects by page id (40 to 44), for the window's page list.
+    /// The page objects by page id, for the window's page list.
     std::map<int, host::MainPage*> GetPages();
     /// A notification the routing table gives a page; `currentPage` and the shown sub-page decide
     /// which of the two drawings with id 64 spoke.

@@ -7,7 +7,7 @@ namespace ui {
 
 class MacroPage;
 
-/// The SETTING page (44): the factory reset and the three game-mode boxes, whose values are
+/// The SETTING page: the factory reset and the three game-mode boxes, whose values are
 /// stored (profile 1) and sent to the keyboard in the settings block.
 class SettingPage : public BasicPage {
 public:

@@ -56,7 +56,7 @@ TEST_P(EndingPaths, EndsWithinTwoAndAHalfSecondsAndFinishesTheQueuedKeyTable) {
 
     const std::chrono::milliseconds took = EndAndMeasure([&] {
         if (GetParam().by == CloseBy::CloseControl) {
-            window->OnMessage(34, tessel::NM_CLICKED, 0, 0);
+            window->OnMessage(host::frame::kCloseButton, tessel::NM_CLICKED, 0, 0);
         } else {
             tessel::HeadlessBackend::Active()->RequestClose(window->GetSafeHwnd());
         }

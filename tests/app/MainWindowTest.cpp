@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/KeyPageIds.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -227,7 +228,7 @@ TEST_F(MainWindowTest, MissingOnScreenKeyboardIsToldInTheCurrentLanguage) {
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", folder.Root().c_str(), 1); // nothing installed there
     Build();
-    window->OnMessage(71, tessel::NM_CLICKED, 0, 0);
+    window->OnMessage(host::key_page::kOnScreenKeyboard, tessel::NM_CLICKED, 0, 0);
     setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], base::ToUtf8(model::GetText(95)));

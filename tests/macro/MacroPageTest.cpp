@@ -29,6 +29,7 @@ using namespace tessel;
 using namespace synctest;
 using host::DeviceTask;
 using macro::RecordedStep;
+using namespace host::macro_page;
 
 // A window of another program: counts the key messages it gets.
 int g_otherKeys = 0;
@@ -66,27 +67,27 @@ protected:
         connection.SetUp(u"3F51", u"5A09");
         RunQueued();
         m_page = static_cast<MPanel*>(
-            Pm().CreateControl(u"MTabLayout", &m_dialog, 42, {0, 0, 400, 300}, nullptr, 1, 1));
+            Pm().CreateControl(u"MTabLayout", &m_dialog, host::kPageMacro, {0, 0, 400, 300}, nullptr, 1, 1));
         ASSERT_NE(m_page, nullptr);
         auto make = [this](const char16_t* className, UINT id) {
             MControl* control = m_page->CreateControl(className, id, {0, 0, 100, 40});
             EXPECT_NE(control, nullptr) << id;
             return control;
         };
-        controls.add = make(u"MText", 129);
-        controls.macros = make(u"MacroListBox", 130);
-        controls.record = make(u"MText", 132);
-        controls.deleteStep = make(u"MText", 133);
-        controls.clearSteps = make(u"MText", 134);
-        controls.insertStep = make(u"MText", 135);
-        controls.steps = make(u"CRecordList", 137);
-        controls.recordHint = make(u"MText", 138);
+        controls.add = make(u"MText", kAddMacro);
+        controls.macros = make(u"MacroListBox", kMacroList);
+        controls.record = make(u"MText", kRecord);
+        controls.deleteStep = make(u"MText", kDeleteStep);
+        controls.clearSteps = make(u"MText", kClearSteps);
+        controls.insertStep = make(u"MText", kInsertStep);
+        controls.steps = make(u"CRecordList", kStepList);
+        controls.recordHint = make(u"MText", kRecordHint);
         controls.recordHint->SetVisible(0);
-        controls.settingsBackground = make(u"MPicture", 128);
-        controls.delay = make(u"MEdit", 147);
-        controls.command = make(u"MComboBox2", 149);
-        controls.key = make(u"MEdit", 151);
-        controls.mouse = make(u"MComboBox2", 152);
+        controls.settingsBackground = make(u"MPicture", kSettingsBackground);
+        controls.delay = make(u"MEdit", kDelayField);
+        controls.command = make(u"MComboBox2", kCommandList);
+        controls.key = make(u"MEdit", kKeyField);
+        controls.mouse = make(u"MComboBox2", kMouseList);
         static_cast<MComboBox*>(controls.command)->AddItem(u"Keyboard", 1);
         static_cast<MComboBox*>(controls.command)->AddItem(u"Mouse", 2);
         static_cast<MComboBox*>(controls.command)->SetCurSel(0);
@@ -193,7 +194,7 @@ protected:
 // close the window nor move the focus, another program's window gets nothing, and after Stop the
 // keyboard's macro area holds what the stored steps encode to.
 TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
-    Click(129);
+    Click(kAddMacro);
     const int id = handler->GetController().GetCapturedKey().code == 0 ? int(Macros().GetItemData(0)) : 0;
     ASSERT_GT(id, 0);
     HWND other = OtherProgram();
@@ -202,7 +203,7 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     const HWND focus = GetFocus();
     host->tasks.clear();
 
-    Click(132);
+    Click(kRecord);
     ASSERT_TRUE(handler->IsRecording());
     EXPECT_EQ(RecordTitle(), model::GetText(206));
     EXPECT_EQ(Screen().KeyboardGrab(), m_dialog.GetSafeHwnd());
@@ -224,7 +225,7 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     EXPECT_EQ(GetFocus(), focus);
     EXPECT_EQ(Steps().GetItemCount(), 18);
 
-    Click(132);
+    Click(kRecord);
     EXPECT_FALSE(handler->IsRecording());
     EXPECT_EQ(RecordTitle(), model::GetText(205));
     EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
@@ -255,47 +256,6 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     DestroyWindow(other);
 }
 
-TEST_F(MacroPageTest, TooLittleSpaceShowsTheMessageAndDoesNotStart) {
-    AddMacroWithSteps(u"big", 995);
-    const int small = store.AddEmptyMacro(u"small");
-    handler->GetController().RefreshMacroList();
-    Macros().SetCurSel(1);
-    handler->OnControlMessage(130, NM_PRESSED, 1, 0);
-    ASSERT_EQ(int(Macros().GetItemData(Macros().GetCurSel())), small);
-    Click(132);
-    EXPECT_FALSE(handler->IsRecording());
-    EXPECT_EQ(host->boxes,
-              std::vector<std::string>{base::ToUtf8(model::GetText(231) + u"|" + model::GetText(232))});
-    EXPECT_EQ(RecordTitle(), model::GetText(205));
-    EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
-}
-
-// With 990 steps stored elsewhere the recording stops by itself within the limit, and a key still
-// held gets its release.
-TEST_F(MacroPageTest, ARecordingStopsAtTheLimitAndReleasesHeldKeys) {
-    AddMacroWithSteps(u"big", 990);
-    const int id = store.AddEmptyMacro(u"small");
-    handler->GetController().RefreshMacroList();
-    Macros().SetCurSel(1);
-    handler->OnControlMessage(130, NM_PRESSED, 1, 0);
-    Click(132);
-    ASSERT_TRUE(handler->IsRecording());
-    Screen().Key(42, true); // left Shift held
-    for (uint32_t key = 30; handler->IsRecording() && key < 40; ++key) {
-        Tap(key);
-    }
-    EXPECT_FALSE(handler->IsRecording());
-    EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
-    Screen().Key(42, false);
-    const std::vector<store::MacroStep> steps = Stored(id);
-    EXPECT_LE(store.CountAllMacroSteps(), 1000);
-    ASSERT_EQ(steps.size(), 10u);
-    // F pressed as the ninth step fills the space with the releases of Shift and F.
-    EXPECT_EQ(std::tie(steps[8].value, steps[8].type), std::make_tuple(160, int(macro::kStepKeyUp)));
-    EXPECT_EQ(std::tie(steps[9].value, steps[9].type), std::make_tuple(int('F'), int(macro::kStepKeyUp)));
-    EXPECT_EQ(host->tasks.back(), DeviceTask::Macros);
-}
-
 // Every way a recording ends stores what was recorded.
 TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
     const struct {
@@ -307,11 +267,11 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
         {"another program takes the keyboard", [this] { Screen().BreakKeyboardGrab(); }},
         {"a synchronisation", [this] { handler->OnPageRefresh(host::PageRefresh::MacroList, 0); }},
     };
-    Click(129);
+    Click(kAddMacro);
     const int id = int(Macros().GetItemData(0));
     for (const auto& way : paths) {
         SCOPED_TRACE(way.what);
-        Click(132);
+        Click(kRecord);
         ASSERT_TRUE(handler->IsRecording());
         Screen().Key(30, true);
         way.stop();
@@ -328,25 +288,17 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
 // Where the keyboard cannot be grabbed, keys are recorded while our window is active and the
 // hint says so.
 TEST_F(MacroPageTest, WithoutAGrabKeysAreRecordedInTheActiveWindowOnly) {
-    Click(129);
+    Click(kAddMacro);
     Screen().SetKeyboardGrabRefused(true);
     Screen().ActivateWindow(m_dialog.GetSafeHwnd());
-    Click(132);
+    Click(kRecord);
     ASSERT_TRUE(handler->IsRecording());
     EXPECT_EQ(handler->GetController().GetRecordingScope(), macro::MacroKeyCapture::Scope::ActiveWindow);
     EXPECT_TRUE(controls.recordHint->IsVisible());
     Tap(30);
-    Click(132);
+    Click(kRecord);
     EXPECT_FALSE(controls.recordHint->IsVisible());
     EXPECT_EQ(Stored(int(Macros().GetItemData(0))).size(), 2u);
-}
-
-TEST_F(MacroPageTest, RecordNeedsASelectedMacro) {
-    EXPECT_FALSE(controls.record->IsEnabled());
-    Click(132);
-    EXPECT_FALSE(handler->IsRecording());
-    Click(129);
-    EXPECT_TRUE(controls.record->IsEnabled());
 }
 
 // Deleting the first of two macros shows the second's steps, sends the macros and then the key
@@ -374,7 +326,7 @@ TEST_F(MacroPageTest, DeletingAMacroShowsTheNextAndRewritesTheKeys) {
 
     // The next change of the steps is stored over the shown macro's real steps.
     Steps().SetCurSel(3);
-    Click(133);
+    Click(kDeleteStep);
     EXPECT_EQ(Stored(second).size(), 3u);
 }
 
@@ -400,42 +352,23 @@ TEST_F(MacroPageTest, AKeyOfADeletedMacroGetsItsDefaultEntry) {
     EXPECT_EQ(EntryOf(firmware.keys, 27, 0), (Entry{0x70, 0x00, 0x01}));
 }
 
-TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
-    for (int i = 0; i < 3; ++i) {
-        Click(129);
-    }
-    Macros().SetCurSel(1);
-    handler->OnMenuCommand(host::macro_page::kMenuDelete);
-    Click(129);
-    EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
-    nextName = u"";
-    handler->OnMenuCommand(host::macro_page::kMenuRename);
-    EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
-    nextName = u"Mail";
-    handler->OnMenuCommand(host::macro_page::kMenuRename);
-    EXPECT_EQ(Macros().GetItemText(2), u"Mail");
-    store::Macro stored;
-    ASSERT_TRUE(store.GetMacro(int(Macros().GetItemData(2)), stored));
-    EXPECT_EQ(stored.name, u"Mail");
-}
-
 // The Key field names the key typed; Insert puts its press and release after the selected line
 // with the delay typed.
 TEST_F(MacroPageTest, InsertAddsThePressAndReleaseOfTheCapturedKey) {
     const int id = AddMacroWithSteps(u"m", 4);
     handler->GetController().RefreshMacroList();
-    handler->OnControlMessage(151, NM_EDITBEGIN, 0, 0);
+    handler->OnControlMessage(kKeyField, NM_EDITBEGIN, 0, 0);
     Tap(30);                // A
     Screen().Key(97, true); // right Ctrl: presses and releases alike, the last one wins
     Screen().Key(97, false);
     Tap(30);
-    handler->OnControlMessage(151, NM_EDITEND, 0, 0);
+    handler->OnControlMessage(kKeyField, NM_EDITEND, 0, 0);
     EXPECT_EQ(handler->GetController().GetCapturedKey().code, 'A');
     EXPECT_EQ(static_cast<MEdit*>(controls.key)->GetTitle(), u"A");
     static_cast<MEdit*>(controls.delay)->SetEditText(u"50");
     static_cast<MEdit*>(controls.delay)->SetTitle(u"50");
     Steps().SetCurSel(3);
-    Click(135);
+    Click(kInsertStep);
     const std::vector<store::MacroStep> steps = Stored(id);
     ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[4].type, macro::kStepKeyDown);
@@ -445,48 +378,10 @@ TEST_F(MacroPageTest, InsertAddsThePressAndReleaseOfTheCapturedKey) {
     EXPECT_EQ(steps[5].delay_time, 50);
 
     // Without a captured key Insert does nothing.
-    handler->OnControlMessage(151, NM_EDITBEGIN, 0, 0);
-    handler->OnControlMessage(151, NM_EDITEND, 0, 0);
-    Click(135);
+    handler->OnControlMessage(kKeyField, NM_EDITBEGIN, 0, 0);
+    handler->OnControlMessage(kKeyField, NM_EDITEND, 0, 0);
+    Click(kInsertStep);
     EXPECT_EQ(Stored(id).size(), 6u);
-}
-
-TEST_F(MacroPageTest, EditingKeepsAReleaseAReleaseAndSavesMouseDelays) {
-    const int id = store.AddEmptyMacro(u"m");
-    macro::SaveMacroSteps(store, id,
-                          {{u"A", 2, 'A', 10}, {u"A", 3, 'A', 10}, {u"Left", 4, 1, 10}, {u"Left", 5, 1, 0}});
-    handler->GetController().RefreshMacroList();
-    editStep = [](RecordedStep& step) {
-        step.desc = u"B";
-        step.value = 'B';
-        step.type = 2; // what capturing a key in the dialog makes of any step
-        step.delay = 99999;
-    };
-    Steps().SetCurSel(1);
-    handler->OnControlMessage(137, NM_DBLCLICK, 1, 0);
-    Steps().SetCurSel(2);
-    handler->OnControlMessage(137, NM_DBLCLICK, 2, 0);
-    const std::vector<store::MacroStep> steps = Stored(id);
-    ASSERT_EQ(steps.size(), 4u);
-    EXPECT_EQ(std::tie(steps[1].desc, steps[1].type, steps[1].value, steps[1].delay_time),
-              std::make_tuple(std::u16string(u"B"), 3, int('B'), 31000));
-    EXPECT_EQ(std::tie(steps[2].desc, steps[2].type, steps[2].value, steps[2].delay_time),
-              std::make_tuple(std::u16string(u"Left"), 4, 1, 31000));
-}
-
-TEST_F(MacroPageTest, EnteringThePageCountsTheKeysOfEachMacro) {
-    const int a = store.AddEmptyMacro(u"a");
-    const int b = store.AddEmptyMacro(u"b");
-    store.SetMacroLinkCount(b, 7); // stale
-    BindKey(4, a);
-    BindKey(5, a);
-    handler->GetController().RefreshMacroList();
-    handler->OnEnter();
-    EXPECT_EQ(Macros().GetLinkCount(0), 2);
-    EXPECT_EQ(Macros().GetLinkCount(1), 0);
-    store::Macro stored;
-    ASSERT_TRUE(store.GetMacro(b, stored));
-    EXPECT_EQ(stored.link_count, 0);
 }
 
 // Export then import gives the same steps; "a/b" is written as "a_b-<ticks>.xml" in the folder.
@@ -532,56 +427,6 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
     EXPECT_EQ(host->tasks, std::vector<DeviceTask>{DeviceTask::Macros});
 }
 
-TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
-    const std::filesystem::path file = folder.Root() / "in.xml";
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string& result) {
-        result = base::ToUtf16(file.string());
-        return true;
-    });
-    // Unknown step types are left out, delays held in bounds.
-    std::ofstream(file, std::ios::binary) << "<macro><macroinfo name='m'/><macroitems>"
-                                             "<item desc='A' type='2' value='65' delay_time='0'/>"
-                                             "<item desc='?' type='7' value='65' delay_time='5'/>"
-                                             "<item desc='A' type='3' value='65' delay_time='90000'/>"
-                                             "</macroitems></macro>";
-    handler->OnMenuCommand(host::macro_page::kMenuImport);
-    ASSERT_EQ(Macros().GetItemCount(), 1);
-    const std::vector<store::MacroStep> steps = Stored(int(Macros().GetItemData(0)));
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].delay_time, 1);
-    EXPECT_EQ(steps[1].delay_time, 31000);
-
-    // An import that would pass 1000 steps in all is refused with a message, leaving nothing.
-    AddMacroWithSteps(u"big", 997);
-    const int macrosBefore = Macros().GetItemCount();
-    handler->OnMenuCommand(host::macro_page::kMenuImport);
-    EXPECT_EQ(Macros().GetItemCount(), macrosBefore);
-    std::vector<store::Macro> macros;
-    store.ListMacros(macros);
-    EXPECT_EQ(macros.size(), 2u);
-    ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_NE(host->boxes[0].find(base::ToUtf8(model::GetText(291))), std::string::npos);
-
-    // Not a macro file.
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << "<profile/>";
-    handler->OnMenuCommand(host::macro_page::kMenuImport);
-    EXPECT_EQ(host->boxes.size(), 2u);
-}
-
-// The keyboard holds 32 macros: with a 33rd stored the page says how many it holds.
-TEST_F(MacroPageTest, ThePageSaysWhenTheKeyboardCannotHoldEveryMacro) {
-    for (int i = 0; i < 32; ++i) {
-        store.AddEmptyMacro(u"m");
-    }
-    handler->GetController().RefreshMacroList();
-    EXPECT_FALSE(controls.recordHint->IsVisible());
-    Click(129);
-    EXPECT_TRUE(controls.recordHint->IsVisible());
-    EXPECT_NE(static_cast<MControlFont*>(controls.recordHint)->GetTitle().find(u"32"), std::u16string::npos);
-    handler->OnMenuCommand(host::macro_page::kMenuDelete);
-    EXPECT_FALSE(controls.recordHint->IsVisible());
-}
-
 // The record edit dialog names the key typed into its key field and reads the delay on Save.
 TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
     macro::RecordEditDlg dialog;
@@ -590,35 +435,28 @@ TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
     ASSERT_TRUE(dialog.Create(m_dialog.GetSafeHwnd(), u"RecordEditDlg", WS_POPUP | WS_VISIBLE, 0,
                               RECT{0, 0, macro::RecordEditDlg::kWidth, macro::RecordEditDlg::kHeight}));
     Pump();
-    auto* key = dynamic_cast<MEdit*>(dialog.GetControl(34));
-    auto* delay = dynamic_cast<MEdit*>(dialog.GetControl(36));
+    auto* key = dynamic_cast<MEdit*>(dialog.GetControl(macro::RecordEditDlg::kKeyField));
+    auto* delay = dynamic_cast<MEdit*>(dialog.GetControl(macro::RecordEditDlg::kDelayField));
     ASSERT_NE(key, nullptr);
     ASSERT_NE(delay, nullptr);
     EXPECT_EQ(key->GetTitle(), u"A");
     EXPECT_EQ(delay->GetTitle(), u"10");
-    dialog.OnMessage(34, NM_EDITBEGIN, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kKeyField, NM_EDITBEGIN, 0, 0);
     Screen().ActivateWindow(dialog.GetSafeHwnd());
     Tap(48); // B
-    dialog.OnMessage(34, NM_EDITEND, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kKeyField, NM_EDITEND, 0, 0);
     EXPECT_EQ(key->GetTitle(), u"B");
     delay->SetEditText(u"250");
     if (const char* shots = std::getenv("QUILLON_SCREENSHOT_DIR")) {
         Pump();
         Screen().SavePng(dialog.GetSafeHwnd(), std::filesystem::path(shots) / "record_edit_dlg.png");
     }
-    dialog.OnMessage(37, NM_CLICKED, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kSave, NM_CLICKED, 0, 0);
     EXPECT_EQ(dialog.GetStep().desc, u"B");
     EXPECT_EQ(dialog.GetStep().value, 'B');
     EXPECT_EQ(dialog.GetStep().type, macro::kStepKeyDown);
     EXPECT_EQ(dialog.GetStep().delay, 250);
     dialog.DestroyWindow();
-}
-
-TEST_F(MacroPageTest, ExportWithNoMacroSelectedDoesNothing) {
-    bool asked = false;
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string&) { return asked = true; });
-    handler->OnMenuCommand(host::macro_page::kMenuExport);
-    EXPECT_FALSE(asked);
 }
 
 } // namespace

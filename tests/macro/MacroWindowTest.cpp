@@ -35,9 +35,9 @@ protected:
 
 TEST_F(MacroWindowTest, AMinimisedWindowStopsTheRecordingAndSavesIt) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 1);
-    window->OnMessage(132, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kRecord, NM_CLICKED, 0, 0);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Key(56, true); // Alt+F4: recorded, the window stays
     Screen().Tap(62);
@@ -56,8 +56,8 @@ TEST_F(MacroWindowTest, AMinimisedWindowStopsTheRecordingAndSavesIt) {
 
 TEST_F(MacroWindowTest, TheMacroMenusCommandReachesThePage) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
-    window->OnMessage(129, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 2);
     PostMessageW(window->GetSafeHwnd(), host::kMsgMacroMenu, 0, host::macro_page::kMenuDelete);
     PumpMessages();
@@ -66,8 +66,8 @@ TEST_F(MacroWindowTest, TheMacroMenusCommandReachesThePage) {
 
 TEST_F(MacroWindowTest, LeavingThePageStopsTheRecording) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
-    window->OnMessage(132, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kRecord, NM_CLICKED, 0, 0);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Tap(30);
     window->SwitchPage(host::kPageDevice);

@@ -7,6 +7,7 @@
 #include "lighting/LightPanelRules.h"
 #include "model/Language.h"
 #include "music/MusicLayerRules.h"
+#include "music/MusicOperations.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/keyboard/KeyboardCtrl.h"
@@ -35,13 +36,13 @@ protected:
         PumpMessages();
     }
     MControl* LightControl(int id) {
-        return window->GetUi()->GetFrame().GetPage(ui::kLightSubPage)->GetControl(id);
+        return window->GetUi()->GetFrame().GetPage(host::frame::kLightSubPage)->GetControl(id);
     }
     MControl* MusicControl(int id) {
         return window->GetUi()->GetFrame().GetPage(host::kPageMusic)->GetControl(id);
     }
     void ShowLight() {
-        window->OnMessage(ui::kLightSelectButton, NM_CLICKED, 0, 0);
+        window->OnMessage(host::frame::kLightSelectButton, NM_CLICKED, 0, 0);
         PumpMessages();
     }
     void Click(MControl* control) {
@@ -139,6 +140,24 @@ TEST_F(LightMusicPagesTest, LosingTheKeyboardOnTheMusicPageTurnsTheMusicLighting
     EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
     EXPECT_FALSE(window->GetVisualizer().IsEnabled());
     EXPECT_EQ(Queued(DeviceTask::SettingsBlock), 1u); // dropped by the worker without a keyboard
+}
+
+TEST_F(LightMusicPagesTest, AMusicLayerChangedFromOutsideShowsOnTheMusicPage) {
+    BuildSynchronised();
+    window->SwitchPage(host::kPageMusic);
+    PumpMessages();
+    store::ProfileStore& store = window->GetStore();
+    store::MusicLayer before;
+    ASSERT_TRUE(store.GetMusicLayer(store.GetCurrentMusicLayerId(), before));
+    store::MusicLayer after = before;
+    after.backmode = 3;
+    ASSERT_TRUE(music::MusicOperations(*window, window->GetVisualizer(), host::ChangeOrigin::Outside)
+                    .ChangeLayer(before, after));
+    EXPECT_EQ(window->GetVisualizer().GetBackgroundMode(), 3);
+    PumpMessages();
+    auto* background = dynamic_cast<MComboBox*>(MusicControl(host::music_page::kBackgroundModeList));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetCurData(), 3);
 }
 
 TEST_F(LightMusicPagesTest, MusicFramesColourThePagesKeyboardAndReachTheKeyboard) {
