@@ -68,13 +68,13 @@ def cold(binary, runs):
     data = os.path.dirname(os.path.realpath(binary))
     files = set(glob.glob(os.path.join(data, "images", "*")) + glob.glob(os.path.join(data, "fonts", "*")))
     files.add(os.path.join(data, "config.ini"))
-    with e2e.Session(binary, 200, 209) as session:
+    with e2e.Session(binary) as session:
         session.start()
         files |= mapped_files(session.program.pid)
         session.stop()
     times = []
     for _ in range(runs):
-        with e2e.Session(binary, 200, 209) as session:
+        with e2e.Session(binary) as session:
             drop_from_cache(files)
             times.append(one_run(session))
     return times
@@ -89,7 +89,7 @@ def main():
         times = cold(binary, runs)
         kind = "cold: fresh account, program files dropped from the page cache"
     else:
-        with e2e.Session(binary, 200, 209) as session:
+        with e2e.Session(binary) as session:
             one_run(session)  # warm-up: database, font and image caches
             times = [one_run(session) for _ in range(runs)]
         kind = "warm"

@@ -55,7 +55,7 @@ def main():
     if "--pulse" in sys.argv:
         server = sound_server.PulseAudio(sinks=("idle_sink",))
         server.start()
-    with e2e.Session(binary, 210, 219) as session:
+    with e2e.Session(binary) as session:
         if server:
             session.env.update(server.client_env)
         session.start()

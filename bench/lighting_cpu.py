@@ -37,7 +37,7 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "sqlite3", "pulseaudio", "pactl", "pacat")
     pulse = lighting.PulseServer()
     try:
-        with e2e.Session(binary, 170, 179) as session:
+        with e2e.Session(binary) as session:
             session.env["PULSE_SERVER"] = pulse.server
             session.start()
             lighting.synchronised(session)

@@ -55,7 +55,7 @@ def main():
     with sound_server.PulseAudio(sinks=("memory_sink",)) as server:
         server.start()
         server.tone("memory_sink")
-        with e2e.Session(binary, 210, 219) as session:
+        with e2e.Session(binary) as session:
             session.env.update(server.client_env)
             session.start()
             e2e.wait_until(lambda: "full synchronisation complete" in session.output(), "the synchronisation", 30)

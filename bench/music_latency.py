@@ -119,7 +119,7 @@ def percentile(values, p):
 
 def measure(binary, server, onsets):
     server.start()
-    with e2e.Session(binary, 210, 219) as session:
+    with e2e.Session(binary) as session:
         session.env.update(server.client_env)
         session.start()
         e2e.wait_until(lambda: "full synchronisation complete" in session.output(), "the synchronisation", 60)

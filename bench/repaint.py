@@ -54,7 +54,7 @@ def main():
     binary = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     e2e.require_tools("Xvfb", "xdotool")
-    with e2e.Session(binary, 210, 219) as session:
+    with e2e.Session(binary) as session:
         session.env["TESSEL_PAINT_LOG"] = "1"
         session.start()
         e2e.wait_until(lambda: "full synchronisation complete" in session.output(), "the synchronisation", 30)

@@ -19,6 +19,47 @@ quillon_as_root() {
     fi
 }
 
+# The Debian package that brings a command, where its name is not the command's own.
+quillon_package_of() {
+    case "$1" in
+    Xvfb) echo xvfb ;;
+    import | convert | compare | montage) echo imagemagick ;;
+    xwininfo | xprop | xev) echo x11-utils ;;
+    pactl | pacat) echo pulseaudio-utils ;;
+    desktop-file-validate) echo desktop-file-utils ;;
+    appstreamcli) echo appstream ;;
+    readelf) echo binutils ;;
+    xmllint) echo libxml2-utils ;;
+    *) echo "$1" ;;
+    esac
+}
+
+# The package list (scripts/packages/*.txt) that names a package.
+quillon_list_of() {
+    local list
+    list=$(grep -lx "$1\([[:space:]].*\)\?" "$QUILLON_ROOT"/scripts/packages/*.txt 2>/dev/null | head -n1)
+    echo "${list#"$QUILLON_ROOT"/}"
+}
+
+# Checks that every command named is installed. For a missing one it says which package brings it
+# and which list names that package, and returns 77 (CTest's skip code) or, under CI (CI=true),
+# 1: a CI machine installed every list, so a missing tool there is a missing install step, which a
+# skip would hide.
+quillon_require_tools() {
+    local tool package list
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 && continue
+        package=$(quillon_package_of "$tool")
+        list=$(quillon_list_of "$package")
+        if [ "${CI:-}" = true ]; then
+            echo "FAIL: $tool is not installed: install the Debian package $package (${list:-no scripts/packages list} names it)"
+            return 1
+        fi
+        echo "SKIP: $tool is not installed: the Debian package $package brings it (${list:-no scripts/packages list} names it)"
+        return 77
+    done
+}
+
 # Installs every Debian package named in scripts/packages/*.txt that is not installed yet.
 # Quiet and quick when everything is there.
 quillon_install_deps() {
@@ -36,6 +77,14 @@ quillon_install_deps() {
     quillon_as_root apt-get install -y -qq "${missing[@]}" >/dev/null || return 1
 }
 
+# Lets every checkout of the tree hit the same ccache entries: paths inside the checkout hash as
+# relative ones, and the build folder is left out of the hash (ccache puts it in by default for
+# builds with debug information, which would make each checkout's objects its own). The cost is
+# that the compile folder recorded in the debug information may be another checkout's.
+quillon_share_ccache() {
+    export CCACHE_BASEDIR="$QUILLON_ROOT" CCACHE_NOHASHDIR=true
+}
+
 # Configures (once) and builds the tree in $QUILLON_BUILD_DIR; extra arguments go to the build.
 quillon_build() {
     if [ ! -f "$QUILLON_BUILD_DIR/CMakeCache.txt" ]; then
@@ -47,7 +96,6 @@ quillon_build() {
         cmake -S "$QUILLON_ROOT" -B "$QUILLON_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             "${launcher[@]}" >/dev/null || return 1
     fi
-    # Paths inside the checkout hash as relative ones, so another checkout hits the same cache.
-    export CCACHE_BASEDIR="$QUILLON_ROOT"
+    quillon_share_ccache
     cmake --build "$QUILLON_BUILD_DIR" -j "$QUILLON_JOBS" "$@"
 }

@@ -15,7 +15,7 @@ if [ ! -f "$asan_dir/CMakeCache.txt" ]; then
     fi
     (cd "$QUILLON_ROOT" && cmake --preset asan "${launcher[@]}" >/dev/null)
 fi
-export CCACHE_BASEDIR="$QUILLON_ROOT"
+quillon_share_ccache
 names=(toolkit_platform_tests toolkit_core_tests toolkit_controls_tests)
 cmake --build "$asan_dir" -j "$QUILLON_JOBS" --target "${names[@]}" >/dev/null
 

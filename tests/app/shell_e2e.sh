@@ -10,7 +10,7 @@ demo="$1"
 source "$(dirname "$0")/../toolkit/demo_e2e_lib.sh"
 require_tools Xvfb xdotool xwininfo xprop sqlite3 python3
 
-start_private_xvfb 130 139
+start_private_xvfb
 
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 export QUILLON_DOCUMENTS_DIR="$work/home/missing/Documents"

@@ -108,7 +108,7 @@ def main():
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 21
     rng = random.Random(seed)
     e2e.require_tools("Xvfb", "xdotool", "sqlite3")
-    with e2e.Session(binary, 170, 179) as session:
+    with e2e.Session(binary) as session:
         session.env["QUILLON_SIM_PLUGGED"] = "0"
         session.env["TESSEL_STALL_LOG"] = "50"
         session.start()

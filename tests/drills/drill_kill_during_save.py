@@ -60,7 +60,7 @@ def main():
     in_flight_taken = 0
     start_kills = 0
     no_db_yet = 0
-    with e2e.Session(binary, 170, 179) as session:
+    with e2e.Session(binary) as session:
         # The database exists from the first start on; later rounds reopen it.
         expected = {}  # key -> value last reported saved
         for round_number in range(rounds):

@@ -35,7 +35,7 @@ def reads(session):
 def main():
     binary = sys.argv[1]
     e2e.require_tools("Xvfb", "xdotool")
-    with e2e.Session(binary, 170, 179) as session:
+    with e2e.Session(binary) as session:
         session.env["QUILLON_SIM_PLUGGED"] = "0"
         session.env["TESSEL_STALL_LOG"] = "20"
         session.start()

@@ -65,7 +65,7 @@ def wait_frames_after(session, count, what, timeout):
 def drill(binary, server):
     server.start()
     server.tone(server.sinks[0])
-    with e2e.Session(binary, 170, 179) as session:
+    with e2e.Session(binary) as session:
         session.env.update(server.client_env)
         session.start()
         wait_until(lambda: "full synchronisation complete" in session.output(), "the synchronisation", 30)
@@ -119,11 +119,10 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "pactl", "pacat")
     ok = True
     for kind in kinds:
-        if kind == "pipewire" and not sound_server.PipeWire.available():
-            print("drill sound server (PipeWire): skipped, pipewire, wireplumber or pipewire-pulse not installed")
-            continue
-        if kind == "pulseaudio" and not e2e.shutil.which("pulseaudio"):
-            print("drill sound server (PulseAudio): skipped, pulseaudio not installed")
+        # Without a server's tools its half is skipped, except on CI, where every list is installed.
+        tools = sound_server.PipeWire.TOOLS if kind == "pipewire" else ("pulseaudio",)
+        if not e2e.have_tools(*tools):
+            ok = ok and not e2e.IN_CI
             continue
         server = sound_server.PipeWire() if kind == "pipewire" else sound_server.PulseAudio()
         try:

@@ -240,7 +240,7 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "sqlite3", "convert", "import", "pulseaudio", "pactl", "pacat")
     failed = []
     for name in chosen:
-        with e2e.Session(binary, 170, 179) as session:
+        with e2e.Session(binary) as session:
             try:
                 CASES[name](session)
                 print("ok: " + name)

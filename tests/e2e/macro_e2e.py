@@ -144,7 +144,7 @@ def main():
     binary = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("QUILLON_SCREENSHOT_DIR")
     e2e.require_tools("Xvfb", "xdotool", "sqlite3", "xev")
-    with e2e.Session(binary, 160, 169) as session:
+    with e2e.Session(binary) as session:
         try:
             run(session, shots)
             print("ok: macro recording")

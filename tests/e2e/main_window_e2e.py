@@ -241,7 +241,7 @@ def main():
     e2e.require_tools("Xvfb", "xdotool", "sqlite3")
     failed = []
     for name in chosen:
-        with e2e.Session(binary, 180, 189) as session:
+        with e2e.Session(binary) as session:
             try:
                 CASES[name](session)
                 print("ok: " + name)

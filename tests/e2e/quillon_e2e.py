@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A small library for driving the real program under a private Xvfb.
 
-A Session starts Xvfb on a free display, gives the program a private HOME and XDG folders, starts
+A Session starts Xvfb on a display the server picks itself (-displayfd), gives the program a private HOME and XDG folders, starts
 `quillon --simulate` with the control inspector, the simulated keyboard's control FIFO and its
 transcript, and offers: the inspector's view of a window by title, clicks on controls by id
 (xdotool, at the middle of the control's rectangle on the screen), keys and typed text, queries
@@ -12,6 +12,7 @@ Nothing here guesses a pixel: every point comes from the inspector's rectangles.
 import glob
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -21,17 +22,31 @@ import time
 
 MAIN_TITLE = "Quenby Driver"
 SKIP = 77
+COMMON_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib", "common.sh")
+# On CI every package list is installed, so a missing tool is a missing install step, not a skip.
+IN_CI = os.environ.get("CI") == "true"
 
 
 class Failure(Exception):
     pass
 
 
+def check_tools(*tools):
+    """0 when every tool is installed; otherwise says which package brings the first missing one and
+    which list names it, and gives 77 (skip) or, under CI, 1. The scripts' own check decides."""
+    return subprocess.run(["bash", "-c", 'source "$0" && quillon_require_tools "$@"', COMMON_SH, *tools]).returncode
+
+
+def have_tools(*tools):
+    """Whether every tool is installed, for an optional part of a run (said as for check_tools)."""
+    return check_tools(*tools) == 0
+
+
 def require_tools(*tools):
-    for tool in tools:
-        if not shutil.which(tool):
-            print("SKIP: %s is not installed (scripts/packages/e2e.txt lists it)" % tool)
-            sys.exit(SKIP)
+    """Ends the run (skipped, or failed under CI) unless every tool is installed."""
+    status = check_tools(*tools)
+    if status:
+        sys.exit(status)
 
 
 def wait_until(condition, what, timeout=10.0, step=0.05):
@@ -44,6 +59,22 @@ def wait_until(condition, what, timeout=10.0, step=0.05):
         if time.monotonic() > deadline:
             raise Failure("timed out waiting for " + what)
         time.sleep(step)
+
+
+def read_line(fd, timeout):
+    """The first line written to a pipe (without its newline), or what came before the writer
+    closed it or the time ran out."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        data += chunk
+    return data.split(b"\n")[0].decode(errors="replace").strip()
 
 
 def walk(controls):
@@ -85,8 +116,7 @@ class Window:
 
 
 class Session:
-    def __init__(self, binary, first_display=140, last_display=149, language=None, keep=False, scale=1,
-                 screen="1600x1000"):
+    def __init__(self, binary, *, language=None, keep=False, scale=1, screen="1600x1000"):
         self.binary = binary
         self.work = tempfile.mkdtemp(prefix="quillon-e2e-")
         self.keep = keep
@@ -121,44 +151,30 @@ class Session:
         if scale != 1:
             self.env["GDK_SCALE"] = str(scale)
         self.screen = screen
-        self.start_xvfb(first_display, last_display)
+        self.start_xvfb()
 
     # ---- Xvfb and the program ------------------------------------------------------------------
 
-    @staticmethod
-    def display_taken(n):
-        """Whether display n belongs to a running X server (a lock file of a dead one is not)."""
-        lock = "/tmp/.X%d-lock" % n
-        try:
-            with open(lock) as f:
-                pid = int(f.read().strip())
-        except (OSError, ValueError):
-            return os.path.exists("/tmp/.X11-unix/X%d" % n)
-        try:
-            os.kill(pid, 0)
-            return True
-        except ProcessLookupError:
-            return False
-        except PermissionError:
-            return True
-
-    def start_xvfb(self, first, last):
-        for n in range(first, last + 1):
-            if self.display_taken(n):
-                continue
-            display = ":%d" % n
-            self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.env["DISPLAY"] = display
-            try:
-                wait_until(lambda: self.xvfb.poll() is None and subprocess.run(
-                    ["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True).returncode == 0, "Xvfb", 5)
+    def start_xvfb(self, attempts=3):
+        """Starts Xvfb on a display it picks itself: it writes the number to the pipe once it takes
+        connections, so no two servers on the machine can want the same display."""
+        log_path = os.path.join(self.work, "xvfb.log")
+        for _ in range(attempts):
+            read_end, write_end = os.pipe()
+            with open(log_path, "a") as log:
+                self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
+                                              "-nolisten", "tcp"], pass_fds=(write_end,), stdout=log, stderr=log)
+            os.close(write_end)
+            number = read_line(read_end, 15)
+            os.close(read_end)
+            if number.isdigit():
+                self.env["DISPLAY"] = ":" + number
                 return
-            except Failure:
-                self.xvfb.terminate()
-                self.xvfb.wait()
-                self.xvfb = None
-        raise Failure("no Xvfb display could be started")
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+        with open(log_path, errors="replace") as log:
+            raise Failure("Xvfb did not start:\n" + log.read()[-2000:])
 
     def start(self, *arguments, plugged=True):
         """Starts the program and waits for its main window in the inspector."""

@@ -65,7 +65,7 @@ def main():
     for language in languages:
         pictures = []
         for scale in scales:
-            with e2e.Session(binary, 190, 199, language=language, scale=scale,
+            with e2e.Session(binary, language=language, scale=scale,
                              screen="1600x1000" if scale == 1 else "3000x2000") as session:
                 pictures += shoot(session, out, "%d-%dx" % (language, scale))
                 trouble = image_trouble(session.output())

@@ -120,10 +120,11 @@ class PipeWire(SoundServer):
     """pipewire, wireplumber and pipewire-pulse on a private session bus; the null sinks are made
     with pactl."""
     kind = "PipeWire"
+    TOOLS = ("pipewire", "wireplumber", "pipewire-pulse", "pactl", "dbus-daemon")
 
     @staticmethod
     def available():
-        return all(shutil.which(t) for t in ("pipewire", "wireplumber", "pipewire-pulse", "pactl", "dbus-daemon"))
+        return all(shutil.which(t) for t in PipeWire.TOOLS)
 
     def start(self):
         # pipewire-pulse listens on $PULSE_RUNTIME_PATH/native, the folder here.

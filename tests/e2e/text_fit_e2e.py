@@ -56,10 +56,10 @@ def text_faults(window):
     return faults
 
 
-def check_language(binary, language, displays):
+def check_language(binary, language):
     """Walks every view in one language; gives the faults found and the image trouble."""
     found = {}
-    with e2e.Session(binary, displays[0], displays[1], language=language) as session:
+    with e2e.Session(binary, language=language) as session:
         def visit(name, title):
             for window in [session.wait_window(title)] + views.popups(session, title):
                 for control, text, what in text_faults(window):
@@ -74,13 +74,10 @@ def main():
     binary = sys.argv[1]
     languages = [int(x) for x in sys.argv[2].split(",")] if len(sys.argv) > 2 else list(screenshots.LANGUAGES)
     e2e.require_tools("Xvfb", "xdotool")
-    # The languages run side by side, each with its own Xvfb on displays of its own (:190 to
-    # :199 shared out), since the walks mostly wait.
+    # The languages run side by side, each with an Xvfb of its own, since the walks mostly wait.
     found, trouble = {}, []
-    share = max(1, 10 // len(languages))
-    ranges = [(190 + i * share, 190 + i * share + share - 1) for i in range(len(languages))]
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(languages)) as pool:
-        for faults, lines in pool.map(lambda job: check_language(binary, *job), zip(languages, ranges)):
+        for faults, lines in pool.map(lambda language: check_language(binary, language), languages):
             found.update(faults)
             trouble += lines
     for (language, title, control, text, what), view in sorted(found.items()):

@@ -3,6 +3,7 @@
 // formed for it, and for generated documents both see the same elements and attribute values.
 #include "base/Utf.h"
 #include "io/XmlDocument.h"
+#include "tests/support/MissingTool.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -222,7 +223,8 @@ TEST(XmlReferenceTest, HandWrittenDocumentsAgreeWithLibxml2) {
 
 TEST(XmlReferenceTest, SavedFilesPassXmllint) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xmllint is not installed (Debian libxml2-utils)";
+        QUILLON_MISSING_TOOL("xmllint is not installed: the Debian package libxml2-utils brings it "
+                             "(scripts/packages/io.txt names it)");
     }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("xmllint-" + std::to_string(getpid()));

@@ -3,6 +3,7 @@
 #include "base/Utf.h"
 #include "model/OtherDataAction.h"
 #include "platform/LinuxDesktopServices.h"
+#include "tests/support/MissingTool.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -127,6 +128,7 @@ protected:
                               "-screen", "0",          "640x480x24", nullptr};
         if (posix_spawnp(&s_server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             s_server = 0;
+            s_missing = true;
         }
         close(ready[1]);
         // Xvfb writes its display number once it accepts connections.
@@ -149,9 +151,11 @@ protected:
     }
 
     void SetUp() override {
-        if (!s_ready) {
-            GTEST_SKIP() << "no Xvfb display";
+        if (s_missing) {
+            QUILLON_MISSING_TOOL("Xvfb is not installed: the Debian package xvfb brings it "
+                                 "(scripts/packages/platform.txt names it)");
         }
+        ASSERT_TRUE(s_ready) << "the private Xvfb did not start, or GTK could not open its display";
         m_display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
         m_clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     }
@@ -179,6 +183,7 @@ protected:
 
     static inline pid_t s_server = 0;
     static inline bool s_ready = false;
+    static inline bool s_missing = false;
     Display* m_display = nullptr;
     GtkClipboard* m_clipboard = nullptr;
 };

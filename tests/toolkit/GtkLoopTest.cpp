@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The GTK backend under a real X server (started by gtk_loop_tests.sh, at GDK_SCALE=2): what only
 // GTK shows of the message loop. A run that hangs is ended by CTest's timeout.
+#include "tests/support/MissingTool.h"
 #include "toolkit/core/MDialog.h"
 #include "toolkit/core/MShadow.h"
 #include "toolkit/platform/Backend.h"
@@ -18,7 +19,8 @@ class GtkLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!InitPlatform(BackendKind::Gtk) || std::string(CurrentBackend().Name()) != "gtk") {
-            GTEST_SKIP() << "no X display for GTK";
+            QUILLON_MISSING_TOOL(
+                "no X display for GTK: gtk_loop_tests.sh runs these tests under an Xvfb of their own");
         }
     }
 

@@ -10,7 +10,7 @@ require_tools Xvfb xdotool import convert compare
 
 TESSEL_BACKEND=headless "$demo" --snapshot "$work/headless.png" || fail "no headless snapshot"
 
-start_private_xvfb 161 230
+start_private_xvfb
 
 xdotool mousemove 1000 700
 "$demo" >"$work/out" 2>&1 &

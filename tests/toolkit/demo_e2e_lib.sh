@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the GTK demo tests: a scratch folder, clean-up, a private Xvfb on a free display, and
-# waiting for a line of the demo's output. Source it after setting `demo`; it defines `work`,
+# Shared by the GTK demo tests: a scratch folder, clean-up, a private Xvfb on a display it picks
+# itself, and waiting for a line of the demo's output. Source it after setting `demo`; it defines `work`,
 # `xvfb_pid` and `demo_pid` (the caller sets demo_pid when it starts the demo in the background).
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -20,47 +20,28 @@ fail() {
     exit 1
 }
 
-# Exits with 77 (CTest's skip code) when a tool the test needs is missing.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
+
+# Ends the test when a tool it needs is missing: skipped (77), or failed under CI.
 require_tools() {
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (scripts/packages/toolkit.txt lists it)"
-            exit 77
-        fi
-    done
+    quillon_require_tools "$@" || exit $?
 }
 
-# Starts Xvfb on the first free display number in [first, last] (no lock file and no socket) and
-# exports DISPLAY; the two tests use separate ranges so they can run at the same time.
-# A display is in use while the server named in its lock file runs; the lock and socket of a
-# server that was killed are stale, and Xvfb replaces them.
-display_in_use() {
-    local lock="/tmp/.X$1-lock" pid
-    [ -e "$lock" ] || return 1
-    pid=$(tr -dc '0-9' <"$lock" 2>/dev/null)
-    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
-}
-
+# Starts Xvfb on a display it picks itself and exports DISPLAY. Xvfb writes the display's number
+# to the descriptor given by -displayfd once it takes connections, so tests and programs running
+# side by side never want the same display.
 start_private_xvfb() {
-    local display=""
-    for n in $(seq "$1" "$2"); do
-        if ! display_in_use "$n"; then
-            display=":$n"
-            Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-            xvfb_pid=$!
-            for _ in $(seq 50); do
-                DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-                sleep 0.1
-            done
-            if DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                break
-            fi
-            kill "$xvfb_pid" 2>/dev/null
-            xvfb_pid=""
-            display=""
-        fi
+    local number="$work/xvfb.display" display=""
+    : >"$number"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 150); do
+        # A whole line: the number and its newline.
+        [ "$(wc -l <"$number")" -ge 1 ] && display=":$(head -n1 "$number")" && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    [ -n "$display" ] || fail "no Xvfb display could be started"
+    [[ "$display" =~ ^:[0-9]+$ ]] || fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
     export DISPLAY="$display"
     unset TESSEL_BACKEND WAYLAND_DISPLAY
 }

@@ -6,7 +6,7 @@ set -uo pipefail
 demo="$1"
 source "$(dirname "$0")/demo_e2e_lib.sh"
 require_tools Xvfb xdotool
-start_private_xvfb 170 199
+start_private_xvfb
 GDK_SCALE=2 "$demo" >"$work/out" 2>&1
 status=$?
 cat "$work/out"

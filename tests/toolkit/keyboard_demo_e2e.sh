@@ -12,7 +12,7 @@ require_tools Xvfb xdotool import convert compare python3
 
 TESSEL_BACKEND=headless "$demo" --snapshot "$work/headless.png" || fail "no headless snapshot"
 
-start_private_xvfb 240 259
+start_private_xvfb
 
 mkdir -p "$work/inspect"
 xdotool mousemove 1015 760

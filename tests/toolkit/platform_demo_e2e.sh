@@ -8,7 +8,7 @@ demo="$1"
 source "$(dirname "$0")/demo_e2e_lib.sh"
 require_tools Xvfb xdotool import convert
 
-start_private_xvfb 90 160
+start_private_xvfb
 
 # Checks the colour at a screen point, within a small tolerance: pixel <name> <x> <y> <r> <g> <b>
 pixel() {
