@@ -62,8 +62,8 @@ public:
         }
     }
 
-    void ShowSteps(const std::vector<macro::RecordedStep>& shown) override {
-        steps = shown;
+    void ShowSteps(const std::vector<macro::RecordedStep>& listed) override {
+        steps = listed;
         selectedStep = -1;
     }
     void InsertStep(int index, const macro::RecordedStep& step) override {
