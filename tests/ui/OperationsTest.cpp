@@ -117,34 +117,32 @@ TEST_F(OperationsTest, RefusedProfileChangesChangeNothing) {
 // new first for the first); another deletion leaves the current one; the last is never deleted.
 TEST_F(OperationsTest, DeletingTheCurrentProfileMakesItsNeighbourCurrent) {
     ui::ProfileOperations operations(host, ChangeOrigin::Page);
-    const std::vector<int> ids = ProfileIds();
+    operations.Add(u"Profile 4");
+    const std::vector<int> ids = ProfileIds(); // four
     const struct {
         int deleted;
-        int current; ///< before
         int expected;
-        std::vector<DeviceTask> tasks;
     } cases[] = {
-        {ids[0], ids[0], ids[1], {DeviceTask::KeyMap}},
-        {ids[2], ids[2], ids[1], {DeviceTask::KeyMap}},
+        {ids[2], ids[1]}, // the one before it
+        {ids[0], ids[1]}, // the first: the new first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deleted);
-        ASSERT_TRUE(operations.Switch(c.current));
+        ASSERT_TRUE(operations.Switch(c.deleted));
         host.tasks.clear();
         EXPECT_TRUE(operations.Delete(c.deleted));
         EXPECT_EQ(store.GetCurrentProfileId(), c.expected);
         EXPECT_EQ(store.GetCurrentProfile(), c.expected);
-        EXPECT_EQ(host.tasks, c.tasks);
+        EXPECT_EQ(host.tasks, std::vector<DeviceTask>{DeviceTask::KeyMap});
     }
-    EXPECT_FALSE(operations.Delete(ids[1]));
-    EXPECT_EQ(ProfileIds(), std::vector<int>{ids[1]});
-
-    const int added = operations.Add(u"Other");
-    ASSERT_TRUE(operations.Switch(ids[1]));
+    // Another profile deleted: the current one stays, and the keyboard needs nothing new.
     host.tasks.clear();
-    EXPECT_TRUE(operations.Delete(added));
+    EXPECT_TRUE(operations.Delete(ids[3]));
     EXPECT_EQ(store.GetCurrentProfileId(), ids[1]);
     EXPECT_TRUE(host.tasks.empty());
+    // The last one is never deleted.
+    EXPECT_FALSE(operations.Delete(ids[1]));
+    EXPECT_EQ(ProfileIds(), std::vector<int>{ids[1]});
 }
 
 TEST_F(OperationsTest, AKeyFunctionWhoseTextCannotBeStoredIsNotSent) {
