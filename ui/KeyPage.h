@@ -44,7 +44,6 @@ public:
     void RefreshKeyPage() { m_controller.RefreshKeyPage(); }
     void SelectKey(int keyCode) { m_controller.SelectKey(keyCode); }
 
-    KeyPageController& GetController() { return m_controller; }
     int GetCurrentKey() const { return m_controller.GetCurrentKey(); }
     const KeyCapture& GetCapture() const { return m_controller.GetCapture(); }
     tessel::KeyboardCtrl* GetKeyboard() const { return m_keyboard; }

@@ -43,7 +43,6 @@ public:
     void SaveKeyFunction();
     void BrowseProgram();
 
-    ProfileBar& GetProfileBar() { return m_profiles; }
     int GetCurrentKey() const { return m_currentKey; }
     const KeyCapture& GetCapture() const { return m_capture; }
 
