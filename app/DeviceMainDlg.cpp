@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeviceMainDlg.h"
 
-#include "app/MainWindowMessages.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Utf.h"
 #include "device/HotplugMonitor.h"
-#include "lighting/LightCatalogue.h"
+#include "host/MainWindowMessages.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/RecordEditDlg.h"
-#include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "platform/Autostart.h"
@@ -22,25 +20,19 @@
 #include "ui/NameEditDlg.h"
 #include "ui/PageRules.h"
 
-#include <chrono>
 #include <ctime>
 #include <unistd.h>
 
 namespace app {
 
 using namespace tessel;
+namespace frame = host::frame;
 
 namespace {
 
 constexpr std::string_view kLogArea = "window";
 
-// Controls of the frame that the window handles itself.
-constexpr UINT kCloseButton = 34;
-constexpr UINT kMinimizeButton = 35;
-constexpr UINT kSettingsButton = 36;
-
 // Language texts.
-constexpr int kTextProfile = 110;
 constexpr int kTextNoOnScreenKeyboard = 95;
 constexpr int kTextDatabaseSetAside = 96;
 constexpr int kTextConnectDevice = 2;
@@ -69,14 +61,15 @@ std::u16string FormatOne(const std::u16string& format, const std::u16string& val
 
 DeviceMainDlg::DeviceMainDlg(Setup setup)
     : m_setup(std::move(setup)), m_visualizer(std::move(m_setup.audio), m_setup.clock),
-      m_musicLighting(m_visualizer, m_store, [this] { PostFromAnyThread(kMsgMusicColors); }),
+      m_musicLighting(m_visualizer, m_store, [this] { PostFromAnyThread(host::kMsgMusicColors); }),
       m_connection(m_setup.transport, m_setup.clock,
-                   {[this] { m_worker.QueueTask(DeviceTask::DeviceArrived); },
-                    [this] { PostFromAnyThread(kMsgKeyboardLost); },
-                    [this](uint8_t id) { PostFromAnyThread(kMsgKeyboardEvent, 0, id); }}),
+                   {[this] { m_worker.QueueTask(host::DeviceTask::DeviceArrived); },
+                    [this] { PostFromAnyThread(host::kMsgKeyboardLost); },
+                    [this](uint8_t id) { PostFromAnyThread(host::kMsgKeyboardEvent, 0, id); }}),
       m_config(model::ConfigIni::Load(model::ConfigIni::DefaultPath())),
-      m_ui(std::make_unique<ui::MainUi>(*this)),
-      m_worker(m_connection, m_store, m_setup.clock, *this, *this, m_musicLighting) {
+      m_ui(std::make_unique<ui::MainUi>(*this)), m_refresher(m_store, *this),
+      m_keyEvents(m_store, m_setup.desktop, m_setup.clock),
+      m_worker(m_connection, m_store, m_setup.clock, m_refresher, m_musicLighting, m_musicLighting) {
     m_musicLighting.SetAmplitudeMaximum(m_config.GetInt(model::config::kMusicAmplitude));
 }
 
@@ -120,14 +113,14 @@ BOOL DeviceMainDlg::OnInitDialog() {
         base::LogWarning(kLogArea, "the profile database could not be opened");
     }
     if (!m_store.GetSetAsidePath().empty()) {
-        PostMessageW(kMsgStartNotices, 0, 0); // once the window is up
+        PostMessageW(host::kMsgStartNotices, 0, 0); // once the window is up
     }
     EnableInputMethod(m_hwnd, 0);
     m_connection.SetUp(m_setup.vendorText, m_setup.productText);
     m_ui->LoadKeyLayout();
     m_worker.SetCurrentPage(m_currentPage);
-    m_worker.QueueTask(DeviceTask::MusicStart);
-    m_worker.QueueTask(DeviceTask::InitialSync);
+    m_worker.QueueTask(host::DeviceTask::MusicStart);
+    m_worker.QueueTask(host::DeviceTask::InitialSync);
     if (m_setup.workerMode == WorkerMode::Thread && !m_worker.IsRunning()) {
         m_worker.Start();
     }
@@ -181,68 +174,69 @@ void DeviceMainDlg::PostDeviceChange(device::DeviceChange change, const std::str
         std::lock_guard lock(m_changesMutex);
         m_changes.emplace_back(change, name);
     }
-    PostFromAnyThread(kMsgHotplug);
+    PostFromAnyThread(host::kMsgHotplug);
 }
 
 void DeviceMainDlg::SetHotplugMonitor(std::unique_ptr<device::HotplugMonitor> monitor) {
     m_hotplug = std::move(monitor);
 }
 
-void DeviceMainDlg::RegisterPage(int id, MainPage* page) {
+void DeviceMainDlg::RegisterPage(int id, host::MainPage* page) {
     m_pages[id] = page;
 }
 
-MainPage* DeviceMainDlg::PageOf(int id) const {
+host::MainPage* DeviceMainDlg::PageOf(int id) const {
     auto it = m_pages.find(id);
     return it == m_pages.end() ? nullptr : it->second;
 }
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case kMsgKeyboardEvent:
-        RunKeyboardEvent(static_cast<int>(lParam));
+    case host::kMsgKeyboardEvent:
+        if (!m_ending) {
+            m_keyEvents.Run(static_cast<int>(lParam));
+        }
         return 1;
-    case kMsgLanguageChanged:
+    case host::kMsgLanguageChanged:
         m_ui->ApplyTexts();
         for (auto& [id, page] : m_pages) {
             page->ApplyTexts();
         }
         break; // and on to the dialog's handling
-    case kMsgHotplug:
+    case host::kMsgHotplug:
         HandleDeviceChanges();
         return 0;
-    case kMsgKeyboardLost:
+    case host::kMsgKeyboardLost:
         OnKeyboardLost();
         return 0;
-    case kMsgPageRefresh:
-        m_ui->OnPageRefresh(static_cast<int>(wParam));
+    case host::kMsgPageRefresh:
         for (auto& [id, page] : m_pages) {
-            page->OnPageRefresh(static_cast<int>(wParam), lParam);
+            page->OnPageRefresh(host::PageRefresh(wParam), uintptr_t(lParam));
         }
-        if (wParam == static_cast<WPARAM>(PageRefresh::GameModeBoxes)) {
-            base::LogInfo(kLogArea,
-                          "pages refreshed from the store"); // the last refresh of a synchronisation
+        if (host::PageRefresh(wParam) == host::PageRefresh::GameModeBoxes) {
+            // The last refresh of a synchronisation.
+            base::LogInfo(kLogArea, "pages refreshed from the store");
         }
         return 0;
-    case kMsgMusicColors: {
+    case host::kMsgMusicColors: {
         const std::vector<device::KeyColorValue> colors = m_musicLighting.TakeLatestColors();
-        if (MainPage* music = PageOf(kPageMusic)) {
+        if (host::MainPage* music = PageOf(host::kPageMusic)) {
             music->OnMusicColors(colors);
         }
         return 0;
     }
-    case kMsgRaise:
+    case host::kMsgRaise:
         if (!m_ending) {
             BringToTop();
         }
         return 0;
-    case kMsgEndRequest:
+    case host::kMsgEndRequest:
         RequestEnd();
         return 0;
-    case kMsgContinueEnding:
+    case host::kMsgContinueEnding:
         FinishEnding();
         return 0;
-    case kMsgStartNotices:
+    case host::kMsgStartNotices:
         ShowStartNotices();
         return 0;
     case WM_CLOSE:
@@ -250,14 +244,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_PAINT:
         if (!m_painted) {
-            // For the start-up benchmark: the monotonic time of the first paint.
             const LRESULT result = MDialog::OnWindowMessage(message, wParam, lParam);
-            m_painted = true;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            base::LogInfo(kLogArea, "first paint at monotonic " +
-                                        std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) +
-                                        " ms");
+            NoteFirstPaint();
             return result;
         }
         break;
@@ -266,13 +254,13 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
             m_worker.SetWindowVisible(wParam != SIZE_MINIMIZED);
         }
         if (wParam == SIZE_MINIMIZED) {
-            if (MainPage* shown = PageOf(m_currentPage)) {
+            if (host::MainPage* shown = PageOf(m_currentPage)) {
                 shown->OnWindowHidden(); // a recording stops
             }
         }
         break;
-    case kMsgMacroMenu:
-        if (MainPage* macros = PageOf(kPageMacro)) {
+    case host::kMsgMacroMenu:
+        if (host::MainPage* macros = PageOf(host::kPageMacro)) {
             macros->OnMenuCommand(static_cast<int>(lParam));
         }
         return 0;
@@ -291,16 +279,16 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lPara
         return m_ui->Route(route, id, code, wParam, lParam, m_currentPage);
     }
     switch (id) {
-    case kCloseButton:
+    case frame::kCloseButton:
         RequestEnd();
         return 1;
-    case kMinimizeButton:
+    case frame::kMinimizeButton:
         OnMinimize();
         return 1;
-    case kSettingsButton:
+    case frame::kSettingsButton:
         OpenSystemSettings();
         return 1;
-    case ui::kPageTabs:
+    case frame::kPageTabs:
         OnTabClicked();
         return 1;
     default:
@@ -314,9 +302,9 @@ void DeviceMainDlg::OnTabClicked() {
     const int selected = frame.GetSelectedTabPage();
     switch (ui::DecideTabClick(IsConnected(), m_currentPage, selected)) {
     case ui::TabAction::NoKeyboard:
-        frame.SelectTab(kPageHome);
+        frame.SelectTab(host::kPageHome);
         ShowMessageBox(model::GetText(kTextConnectDevice), model::GetText(kTextDeviceCaption),
-                       MessageBoxKind::Ok);
+                       host::MessageBoxKind::Ok);
         return;
     case ui::TabAction::Nothing:
         return;
@@ -354,28 +342,20 @@ void DeviceMainDlg::SwitchPage(int page) {
 }
 
 void DeviceMainDlg::LeaveCurrentPage() {
-    MainPage* current = PageOf(m_currentPage);
+    host::MainPage* current = PageOf(m_currentPage);
     if (current) {
         current->OnLeave(); // a recording stops here, before anything else changes
         current->Show(false);
-    }
-    if (m_currentPage == kPageMusic) {
-        m_visualizer.SetEnabled(false);
-        // The keyboard goes back to its light mode.
-        QueueDeviceTask(DeviceTask::SettingsBlock);
     }
 }
 
 void DeviceMainDlg::ShowPage(int page) {
     m_currentPage = page;
-    m_ui->GetFrame().SelectTab(page == kNoPage ? kPageHome : page);
+    m_ui->GetFrame().SelectTab(page == host::kNoPage ? host::kPageHome : page);
     m_worker.SetCurrentPage(page);
-    if (MainPage* shown = PageOf(page)) {
+    if (host::MainPage* shown = PageOf(page)) {
         shown->Show(true);
         shown->OnEnter();
-    }
-    if (page == kPageMusic) {
-        m_visualizer.SetEnabled(true);
     }
 }
 
@@ -385,24 +365,33 @@ void DeviceMainDlg::OnKeyboardLost() {
         return;
     }
     base::LogInfo(kLogArea, "keyboard lost: back to HOME");
-    if (m_currentPage != kPageHome) {
+    if (m_currentPage != host::kPageHome) {
         LeaveCurrentPage();
     }
-    ShowPage(kPageHome);
+    ShowPage(host::kPageHome);
 }
 
-void DeviceMainDlg::PostPageRefresh(PageRefresh refresh, LPARAM data) {
-    PostFromAnyThread(kMsgPageRefresh, static_cast<WPARAM>(refresh), data);
+void DeviceMainDlg::NoteFirstPaint() {
+    // For the start-up benchmark: the monotonic time of the first paint.
+    m_painted = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    base::LogInfo(kLogArea, "first paint at monotonic " +
+                                std::to_string(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000) + " ms");
 }
 
-// ---- MainWindowHost -------------------------------------------------------------------------
+void DeviceMainDlg::PostPageRefresh(host::PageRefresh refresh, uintptr_t data) {
+    PostFromAnyThread(host::kMsgPageRefresh, static_cast<WPARAM>(refresh), LPARAM(data));
+}
 
-void DeviceMainDlg::QueueDeviceTask(DeviceTask task) {
+// ---- host::MainWindowHost -------------------------------------------------------------------------
+
+void DeviceMainDlg::QueueDeviceTask(host::DeviceTask task) {
     m_worker.QueueTask(task);
 }
 
 int DeviceMainDlg::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                                  MessageBoxKind kind) {
+                                  host::MessageBoxKind kind) {
     // Over the window the user is in: a dialog shown over the main window owns its boxes.
     HWND owner = GetActiveWindow();
     if (!owner) {
@@ -423,7 +412,7 @@ void DeviceMainDlg::ChangeLanguage(int languageId) {
     if (!m_setup.settingsPath.empty()) {
         platform::WriteLanguage(languageId, m_setup.settingsPath);
     }
-    PostMessageW(kMsgLanguageChanged, 0, 0);
+    PostMessageW(host::kMsgLanguageChanged, 0, 0);
 }
 
 void DeviceMainDlg::OpenOnScreenKeyboard() {
@@ -431,24 +420,12 @@ void DeviceMainDlg::OpenOnScreenKeyboard() {
     case platform::OnScreenKeyboardResult::Started:
         break;
     case platform::OnScreenKeyboardResult::NotInstalled:
-        ShowMessageBox(model::GetText(kTextNoOnScreenKeyboard), kCaption, MessageBoxKind::Ok);
+        ShowMessageBox(model::GetText(kTextNoOnScreenKeyboard), kCaption, host::MessageBoxKind::Ok);
         break;
     case platform::OnScreenKeyboardResult::Failed:
         base::LogWarning(kLogArea, "the on-screen keyboard could not be started");
         break;
     }
-}
-
-void DeviceMainDlg::RefreshPagesFromStore() {
-    FillProfileList();
-    RefreshKeyPage();
-    RefreshMacroList();
-    RefreshLightModes();
-    std::u16string value;
-    auto on = [this, &value](const char16_t* key) {
-        return m_store.GetConfigValue(key, value) && value == u"1";
-    };
-    RefreshGameModeBoxes(on(u"disable_win"), on(u"disable_alttab"), on(u"disable_altf4"));
 }
 
 int DeviceMainDlg::GetFirmwareVersion() const {
@@ -466,17 +443,10 @@ void DeviceMainDlg::ShowStartNotices() {
         return;
     }
     ShowMessageBox(FormatOne(model::GetText(kTextDatabaseSetAside), base::ToUtf16(aside)), kCaption,
-                   MessageBoxKind::Ok);
+                   host::MessageBoxKind::Ok);
 }
 
 // ---- Keyboard events and hot-plug ------------------------------------------------------------
-
-void DeviceMainDlg::RunKeyboardEvent(int actionId) {
-    if (m_ending) {
-        return;
-    }
-    model::RunOtherData(actionId, *this, m_setup.desktop, m_setup.clock);
-}
 
 void DeviceMainDlg::HandleDeviceChanges() {
     for (;;) {
@@ -497,80 +467,7 @@ void DeviceMainDlg::HandleDeviceChanges() {
     }
 }
 
-std::optional<model::OtherData> DeviceMainDlg::GetOtherData(int id) {
-    model::OtherData row;
-    row.id = id;
-    m_store.GetOtherData(id, row.macro_desc, row.param, row.type);
-    if (row.type == 0) {
-        return std::nullopt; // no row: the outputs were left as they were
-    }
-    return row;
-}
-
-std::vector<int> DeviceMainDlg::AssignedOtherDataIds() {
-    std::vector<store::KeyAssignment> keys;
-    m_store.ListProfileKeyAssignments(m_store.GetCurrentProfileId(), keys);
-    std::vector<int> ids;
-    for (const store::KeyAssignment& key : keys) {
-        if (key.macro_type == model::kFunctionProgram || key.macro_type == model::kFunctionWebsite ||
-            key.macro_type == model::kFunctionText) {
-            ids.push_back(key.macro_value);
-        }
-    }
-    return ids;
-}
-
-// ---- PageRefresher (worker thread) ----------------------------------------------------------
-
-void DeviceMainDlg::FillProfileList() {
-    std::vector<store::ProfileEntry> profiles;
-    if (m_store.ListProfiles(profiles) == 0) {
-        const std::u16string name = model::GetText(kTextProfile);
-        m_store.AddProfile(name + u" 1");
-        m_store.InsertConfigDefaults();
-        m_store.AddProfile(name + u" 2");
-        m_store.AddProfile(name + u" 3");
-        m_store.SetCurrentProfile(1);
-    }
-    // Decided here, on the worker, so the reconcile that follows reads this profile's keys.
-    m_store.SetCurrentProfileId(m_store.GetCurrentProfile());
-    m_store.SetCurrentLayer(0);
-    PostPageRefresh(PageRefresh::ProfileList);
-}
-
-void DeviceMainDlg::RefreshKeyPage() {
-    PostPageRefresh(PageRefresh::KeyPage);
-}
-
-void DeviceMainDlg::RefreshMacroList() {
-    PostPageRefresh(PageRefresh::MacroList);
-}
-
-void DeviceMainDlg::RefreshLightModes() {
-    // Seeded here, on the worker, so that a settings task queued before the page shows the list
-    // already sends the stored current mode.
-    lighting::SeedLightModes(m_store);
-    PostPageRefresh(PageRefresh::LightModes);
-}
-
-void DeviceMainDlg::RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) {
-    PostPageRefresh(PageRefresh::GameModeBoxes,
-                    (windowsKeysDisabled ? 1 : 0) | (altTabDisabled ? 2 : 0) | (altF4Disabled ? 4 : 0));
-}
-
-// ---- Music start and the ending --------------------------------------------------------------
-
-void DeviceMainDlg::RestartMusic() {
-    {
-        std::lock_guard lock(m_drainMutex);
-        if (m_draining) {
-            m_drained = true;
-            m_drainedCondition.notify_all();
-            return;
-        }
-    }
-    m_musicLighting.RestartMusic();
-}
+// ---- The ending ------------------------------------------------------------------------------
 
 void DeviceMainDlg::RequestEnd() {
     if (m_ending) {
@@ -585,7 +482,7 @@ void DeviceMainDlg::RequestEnd() {
     m_worker.SetWindowVisible(false);
     ShowWindow(SW_HIDE);
     // The rest waits on the worker; first let the loop take the window off the screen.
-    PostMessageW(kMsgContinueEnding, 0, 0);
+    PostMessageW(host::kMsgContinueEnding, 0, 0);
 }
 
 void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
@@ -595,20 +492,7 @@ void DeviceMainDlg::DrainWorker(uint32_t maxWaitMs) {
         }
         return;
     }
-    if (!m_worker.IsRunning()) {
-        return;
-    }
-    // The worker runs tasks in the order queued, so a music-start task queued now runs only after
-    // everything queued before it has finished whole.
-    {
-        std::lock_guard lock(m_drainMutex);
-        m_draining = true;
-        m_drained = false;
-    }
-    m_worker.QueueTask(DeviceTask::MusicStart);
-    std::unique_lock lock(m_drainMutex);
-    if (!m_drainedCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
-                                     [this] { return m_drained; })) {
+    if (m_worker.IsRunning() && !m_worker.WaitUntilIdle(maxWaitMs)) {
         base::LogWarning(kLogArea, "the worker did not finish its tasks in time; stopping it");
     }
 }

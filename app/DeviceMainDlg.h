@@ -2,20 +2,20 @@
 #pragma once
 
 #include "app/DeviceWorker.h"
-#include "app/MainWindowHost.h"
-#include "app/MainWindowMessages.h"
+#include "app/KeyEventActions.h"
+#include "app/SyncPageRefresher.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceConnection.h"
-#include "device/PageRefresher.h"
+#include "host/MainPage.h"
+#include "host/MainWindowHost.h"
+#include "host/MainWindowMessages.h"
 #include "model/ConfigIni.h"
-#include "model/OtherDataAction.h"
 #include "music/MusicLighting.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
 #include "toolkit/core/MDialog.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -36,7 +36,9 @@ namespace app {
 
 /// The program's main window. It owns the store, the connection to the keyboard (device list and
 /// event listener), the music analyser, the hot-plug source and the device worker; it builds the
-/// frame and routes notifications, and the pages reach it through MainWindowHost.
+/// frame, routes notifications and messages to the pages, and runs the window's lifecycle. The
+/// pages reach it through MainWindowHost; every change, from a page or from outside the window,
+/// reaches the pages as a posted refresh (PostPageRefresh), which the window hands to every page.
 ///
 /// Threads: the window and everything it calls run on the UI thread. The worker, the event
 /// listener, the hot-plug source and the shell's descriptor watcher reach it only by posted
@@ -48,11 +50,7 @@ namespace app {
 /// goes off), the worker finishes what is queued for at most a second and is stopped (at most a
 /// second more), the hot-plug source and the analyser stop, and the window is destroyed, which
 /// ends the modal loop. The listener and the device list go with the object, after the worker.
-class DeviceMainDlg : public tessel::MDialog,
-                      public MainWindowHost,
-                      public model::OtherDataSource,
-                      public device::PageRefresher,
-                      private MusicStarter {
+class DeviceMainDlg : public tessel::MDialog, public host::MainWindowHost {
 public:
     /// The caption and the window property by which the window is known.
     static constexpr char16_t kCaption[] = u"Quenby Driver";
@@ -78,7 +76,7 @@ public:
         /// The sound the analyser captures; null captures nothing.
         std::unique_ptr<music::AudioSource> audio;
         /// Shows the message boxes; without one a message is only logged (and answers 1).
-        MessageBoxFunction messageBox;
+        host::MessageBoxFunction messageBox;
         /// Where a language change is stored; empty keeps it for this run only.
         std::string settingsPath;
         /// Manual: the worker's thread is never started; a test calls GetWorker().Cycle().
@@ -110,8 +108,8 @@ public:
     tessel::BOOL PostFromAnyThread(tessel::UINT message, tessel::WPARAM wParam = 0,
                                    tessel::LPARAM lParam = 0);
 
-    /// Registers a page under its id (40 to 44); observed, it must outlive the window.
-    void RegisterPage(int id, MainPage* page);
+    /// Registers a page under its id (host::PageId); observed, it must outlive the window.
+    void RegisterPage(int id, host::MainPage* page);
 
     /// Begins the orderly ending; UI thread. Further calls do nothing.
     void RequestEnd();
@@ -121,12 +119,15 @@ public:
     device::DeviceConnection& GetConnection() { return m_connection; }
     music::Visualizer& GetVisualizer() { return m_visualizer; }
 
-    // MainWindowHost.
-    void QueueDeviceTask(DeviceTask task) override;
-    int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                       MessageBoxKind kind) override;
-    tessel::HWND GetOwnerWindow() const override { return m_hwnd; }
+    // host::ChangeSink.
     store::ProfileStore& GetStore() override { return m_store; }
+    void QueueDeviceTask(host::DeviceTask task) override;
+    void PostPageRefresh(host::PageRefresh refresh, uintptr_t data = 0) override;
+
+    // host::MainWindowHost.
+    int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                       host::MessageBoxKind kind) override;
+    tessel::HWND GetOwnerWindow() const override { return m_hwnd; }
     int GetCurrentPage() const override { return m_currentPage; }
     void SwitchPage(int page) override;
     bool IsConnected() const override { return m_connection.IsConnected(); }
@@ -134,26 +135,13 @@ public:
     void SetSynchronised(bool synchronised) override { m_worker.SetSynchronised(synchronised); }
     void ChangeLanguage(int languageId) override;
     void OpenOnScreenKeyboard() override;
-    void RefreshPagesFromStore() override;
+    void RefreshPagesFromStore() override { m_refresher.RefreshAll(); }
     int GetFirmwareVersion() const override;
     std::u16string GetDataFolder() const override { return m_setup.dataFolder; }
     music::Visualizer* GetMusicVisualizer() override { return &m_visualizer; }
 
     /// The frame and the pages; null before the window exists.
     ui::MainUi* GetUi() { return m_ui.get(); }
-
-    // model::OtherDataSource, over the store.
-    std::optional<model::OtherData> GetOtherData(int id) override;
-    std::vector<int> AssignedOtherDataIds() override;
-
-    // device::PageRefresher: called on the worker. The store-side decisions are made right there
-    // (which profile is current, before the reconcile reads it); the control updates are posted
-    // to the UI thread in the order of the calls.
-    void FillProfileList() override;
-    void RefreshKeyPage() override;
-    void RefreshMacroList() override;
-    void RefreshLightModes() override;
-    void RefreshGameModeBoxes(bool windowsKeysDisabled, bool altTabDisabled, bool altF4Disabled) override;
 
     // tessel::MDialog.
     tessel::LRESULT OnWindowMessage(tessel::UINT message, tessel::WPARAM wParam,
@@ -172,11 +160,6 @@ public:
     const char16_t* GetWindowClassName() const override { return u"DeviceMainDlg"; }
 
 private:
-    // MusicStarter: the worker's task 1. While the ending drains the queue, a task 1 it queued
-    // marks the end of what was queued before it.
-    void RestartMusic() override;
-
-    void RunKeyboardEvent(int actionId);
     void OnTabClicked();
     void OnSubPageClicked(int id);
     void OpenSystemSettings();
@@ -184,11 +167,11 @@ private:
     void OnKeyboardLost();
     void LeaveCurrentPage();
     void ShowPage(int page);
-    void PostPageRefresh(PageRefresh refresh, tessel::LPARAM data = 0);
     void ShowStartNotices();
+    void NoteFirstPaint();
     void FinishEnding();
     void DrainWorker(uint32_t maxWaitMs);
-    MainPage* PageOf(int id) const;
+    host::MainPage* PageOf(int id) const;
 
     Setup m_setup;
     std::atomic<tessel::HWND> m_postTarget{nullptr}; // the window, for posts from other threads
@@ -200,18 +183,15 @@ private:
     std::function<void()> m_stopEventSources;
     model::ConfigIni m_config;
     std::unique_ptr<ui::MainUi> m_ui;
-    std::map<int, MainPage*> m_pages;
-    int m_currentPage = kPageHome;
+    std::map<int, host::MainPage*> m_pages;
+    SyncPageRefresher m_refresher;
+    KeyEventActions m_keyEvents;
+    int m_currentPage = host::kPageHome;
     bool m_ending = false;
     bool m_painted = false;
 
     std::mutex m_changesMutex; // guards m_changes, filled by hot-plug threads
     std::deque<std::pair<device::DeviceChange, std::string>> m_changes;
-
-    std::mutex m_drainMutex; // guards m_draining and m_drained
-    std::condition_variable m_drainedCondition;
-    bool m_draining = false;
-    bool m_drained = false;
 
     // Last, so it is destroyed first: its thread uses everything above.
     DeviceWorker m_worker;

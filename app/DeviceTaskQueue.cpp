@@ -5,6 +5,8 @@
 
 namespace app {
 
+using host::DeviceTask;
+
 namespace {
 
 bool IsCoalescable(DeviceTask task) {

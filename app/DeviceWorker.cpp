@@ -6,12 +6,15 @@
 #include "device/DeviceConnection.h"
 #include "store/ProfileStore.h"
 
+#include <chrono>
 #include <string>
 
 namespace app {
 
+using host::DeviceTask;
+
 DeviceWorker::DeviceWorker(device::DeviceConnection& connection, store::ProfileStore& store,
-                           base::Clock& clock, device::PageRefresher& pages, MusicStarter& music,
+                           base::Clock& clock, device::PageRefresher& pages, host::MusicStarter& music,
                            device::MusicFrameSource& frames)
     : CThreadBasic(clock), m_connection(connection), m_store(store), m_clock(clock), m_music(music),
       m_frames(frames), m_sync(connection.GetDeviceList(), store, clock, pages) {}
@@ -66,7 +69,7 @@ int DeviceWorker::UpdateDeviceIndex() {
 }
 
 bool DeviceWorker::IsStreaming() const {
-    return m_connection.GetDeviceIndex() != -1 && m_windowVisible && m_currentPage == kMusicPage;
+    return m_connection.GetDeviceIndex() != -1 && m_windowVisible && m_currentPage == host::kPageMusic;
 }
 
 bool DeviceWorker::HasWork() {
@@ -99,6 +102,25 @@ void DeviceWorker::RunSynchronisation() {
 }
 
 void DeviceWorker::Cycle() {
+    {
+        std::lock_guard lock(m_idleMutex);
+        m_inCycle = true;
+    }
+    RunCycle();
+    {
+        std::lock_guard lock(m_idleMutex);
+        m_inCycle = false;
+    }
+    m_idleCondition.notify_all();
+}
+
+bool DeviceWorker::WaitUntilIdle(uint32_t maxWaitMs) {
+    std::unique_lock lock(m_idleMutex);
+    return m_idleCondition.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                                    [this] { return !m_inCycle && m_queue.IsEmpty(); });
+}
+
+void DeviceWorker::RunCycle() {
     const int index = UpdateDeviceIndex();
     const std::optional<DeviceTask> task = m_queue.TakeFirst();
     if (!task) {

@@ -4,8 +4,12 @@
 #include "app/CThreadBasic.h"
 #include "app/DeviceTaskQueue.h"
 #include "device/DeviceSync.h"
+#include "host/MusicStarter.h"
+#include "host/PageIds.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace device {
 class DeviceConnection;
@@ -15,14 +19,6 @@ class ProfileStore;
 }
 
 namespace app {
-
-/// What the music-start task does: restart the music analysis, clear the analyser's enabled flag
-/// and set up the current music layer. The music lighting implements it; called on the worker.
-class MusicStarter {
-public:
-    virtual ~MusicStarter() = default;
-    virtual void RestartMusic() = 0;
-};
 
 /// The thread that holds every conversation with the keyboard. The pages queue tasks; the
 /// worker runs one task per cycle, in the order queued, and streams music frames while the
@@ -41,11 +37,10 @@ public:
     static constexpr uint32_t kIntervalMs = 16;
     static constexpr uint32_t kArrivalWaitMs = 1000;
     static constexpr uint32_t kMaxStopWaitMs = 1000;
-    static constexpr int kMusicPage = 43;
 
     /// Everything given must outlive the worker.
     DeviceWorker(device::DeviceConnection& connection, store::ProfileStore& store, base::Clock& clock,
-                 device::PageRefresher& pages, MusicStarter& music, device::MusicFrameSource& frames);
+                 device::PageRefresher& pages, host::MusicStarter& music, device::MusicFrameSource& frames);
     /// Stops the thread before the members go (waiting longer than a second only if it must).
     ~DeviceWorker() override;
 
@@ -56,7 +51,11 @@ public:
     bool Stop();
 
     /// Appends a task; any thread (the pages call it on the UI thread).
-    void QueueTask(DeviceTask task);
+    void QueueTask(host::DeviceTask task);
+    /// Waits until every task queued so far has run to its end (nothing queued and no cycle under
+    /// way), at most maxWaitMs of real time; true when it came to that in time. The ending uses it
+    /// to let what the user did reach the keyboard before the thread is stopped.
+    bool WaitUntilIdle(uint32_t maxWaitMs);
     const DeviceTaskQueue& GetQueue() const { return m_queue; }
 
     /// Whether a full synchronisation has read the keyboard. The system settings' factory reset
@@ -64,7 +63,7 @@ public:
     bool IsSynchronised() const { return m_synchronised; }
     void SetSynchronised(bool synchronised) { m_synchronised = synchronised; }
 
-    /// The page shown (40 to 44; 43 is the music page, 1 none) and whether the window is
+    /// The page shown (host::PageId; the music page or none among them) and whether the window is
     /// visible: together they decide whether music frames are streamed.
     void SetCurrentPage(int page);
     int GetCurrentPage() const { return m_currentPage; }
@@ -82,6 +81,7 @@ protected:
     bool HasWork() override;
 
 private:
+    void RunCycle();
     bool IsStreaming() const;
     int UpdateDeviceIndex();
     void RunSynchronisation();
@@ -89,13 +89,17 @@ private:
     device::DeviceConnection& m_connection;
     store::ProfileStore& m_store;
     base::Clock& m_clock;
-    MusicStarter& m_music;
+    host::MusicStarter& m_music;
     device::MusicFrameSource& m_frames;
     device::DeviceSync m_sync;
     DeviceTaskQueue m_queue;
     std::atomic<bool> m_synchronised{false};
-    std::atomic<int> m_currentPage{40};
+    std::atomic<int> m_currentPage{host::kPageHome};
     std::atomic<bool> m_windowVisible{true};
+
+    std::mutex m_idleMutex; // guards m_inCycle
+    std::condition_variable m_idleCondition;
+    bool m_inCycle = false;
 };
 
 } // namespace app

@@ -3,7 +3,6 @@
 // layer and the HID layer, then the main window until it closes.
 #include "app/DescriptorWatcher.h"
 #include "app/DeviceMainDlg.h"
-#include "app/MainWindowMessages.h"
 #include "app/SimControlChannel.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -11,6 +10,7 @@
 #include "device/HidapiTransport.h"
 #include "device/HotplugMonitor.h"
 #include "device/sim/SimKeyboard.h"
+#include "host/MainWindowMessages.h"
 #include "model/ConfigIni.h"
 #include "model/Language.h"
 #include "music/PulseAudioCapture.h"
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     app::DeviceMainDlg window({*transport, base::Clock::System(), desktop, dataFolder, vendorText,
                                productText, music::PulseAudioCapture::Create(),
                                [](tessel::HWND owner, const std::u16string& text,
-                                  const std::u16string& caption, app::MessageBoxKind kind) {
+                                  const std::u16string& caption, host::MessageBoxKind kind) {
                                    return ui::ShowMessageBox(owner, text, caption, static_cast<int>(kind));
                                },
                                settingsPath, app::DeviceMainDlg::WorkerMode::Thread});
@@ -248,13 +248,13 @@ int main(int argc, char** argv) {
         unsigned char number = 0;
         while (read(signals, &number, 1) == 1) {
             base::LogInfo("app", "signal " + std::to_string(number) + ": ending");
-            window.PostFromAnyThread(app::kMsgEndRequest);
+            window.PostFromAnyThread(host::kMsgEndRequest);
         }
     });
     if (instance) {
         watcher.Add(instance->GetListenDescriptor(), [&instance, &window] {
             if (instance->AcceptRaiseRequest()) {
-                window.PostFromAnyThread(app::kMsgRaise);
+                window.PostFromAnyThread(host::kMsgRaise);
             }
         });
     }

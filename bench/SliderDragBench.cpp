@@ -78,7 +78,7 @@ Result Drag(app::DeviceTaskQueue::Coalescing coalescing) {
             store.GetLightSetting(kLightMode, setting);
             setting.brightness = step + 1;
             store.UpdateLightSetting(kLightMode, setting);
-            queue.Push(app::DeviceTask::SettingsBlock);
+            queue.Push(host::DeviceTask::SettingsBlock);
             ++step;
         }
         // The worker: one task per cycle, then its interval.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lighting/LightCatalogue.h"
 
+#include "host/LightPageIds.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
 
 namespace lighting {
+
+using namespace host::light_page;
 
 namespace {
 
@@ -50,10 +53,10 @@ std::optional<LightModeInfo> FindLightMode(int mode) {
 }
 
 std::optional<uint32_t> PresetColor(int controlId) {
-    if (controlId < kFirstPresetId || controlId > kLastPresetId) {
+    if (controlId < kFirstPreset || controlId > kLastPreset) {
         return std::nullopt;
     }
-    return RgbToColorRef(kPresetRgb[size_t(controlId - kFirstPresetId)]);
+    return RgbToColorRef(kPresetRgb[size_t(controlId - kFirstPreset)]);
 }
 
 bool SeedLightModes(store::ProfileStore& store) {

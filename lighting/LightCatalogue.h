@@ -47,9 +47,6 @@ constexpr int kDefaultSpeed = 3;
 constexpr int kDefaultColorful = 1;
 constexpr uint32_t kDefaultColor = 0xEDE338; // red 0x38, green 0xE3, blue 0xED
 
-/// The control ids of the sixteen preset colour buttons.
-constexpr int kFirstPresetId = 101;
-constexpr int kLastPresetId = 116;
 /// The colour (COLORREF, red in the low byte) of a preset button, or nothing for another id.
 std::optional<uint32_t> PresetColor(int controlId);
 

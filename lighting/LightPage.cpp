@@ -12,6 +12,8 @@
 
 namespace lighting {
 
+using namespace host::light_page;
+
 using namespace tessel;
 
 namespace {
@@ -22,9 +24,9 @@ constexpr COLORREF kFieldBackground = 0x232323;
 
 } // namespace
 
-LightPage::LightPage(MControl& page, store::ProfileStore& store, LightPanel::QueueTask queueTask)
-    : m_page(page), m_keyboard(dynamic_cast<KeyboardCtrl*>(page.GetControl(kLightKeyboard))),
-      m_panel(*this, store, std::move(queueTask)) {
+LightPage::LightPage(MControl& page, host::ChangeSink& sink)
+    : m_page(page), m_keyboard(dynamic_cast<KeyboardCtrl*>(page.GetControl(kKeyboard))),
+      m_panel(*this, sink) {
     SetUpControls();
 }
 
@@ -44,7 +46,7 @@ void LightPage::SetUpControls() {
             field->SetEditBKColor(kFieldBackground);
         }
     }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
+    for (int id = kFirstPreset; id <= kLastPreset; ++id) {
         if (auto* button = dynamic_cast<CColorButton*>(Control(id))) {
             button->SetColor(*PresetColor(id));
             button->SetGroupName(kPresetGroup);

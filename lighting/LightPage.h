@@ -18,8 +18,8 @@ namespace lighting {
 /// panel. The controls belong to the toolkit; the page only observes them. UI thread.
 class LightPage : public LightPanelView, private LightKeyboard {
 public:
-    /// `page` holds the controls 88 to 125; it and the store must outlive this object.
-    LightPage(tessel::MControl& page, store::ProfileStore& store, LightPanel::QueueTask queueTask);
+    /// `page` holds the light panel's controls; it and the sink must outlive this object.
+    LightPage(tessel::MControl& page, host::ChangeSink& sink);
 
     /// A routed notification; 0 when the page did nothing with it.
     long OnControlMessage(unsigned id, unsigned code, uintptr_t wParam, intptr_t lParam);

@@ -11,7 +11,7 @@
 
 namespace lighting {
 
-using app::DeviceTask;
+using namespace host::light_page;
 
 namespace {
 
@@ -21,7 +21,7 @@ void ShowColorGroup(LightPanelView& view, bool shown) {
     for (int id = kColorWheel; id <= kBlueField; ++id) {
         view.SetShown(id, shown);
     }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
+    for (int id = kFirstPreset; id <= kLastPreset; ++id) {
         view.SetShown(id, shown);
     }
 }
@@ -31,15 +31,15 @@ void EnableColorGroup(LightPanelView& view, bool enabled) {
     for (int id = kRedField; id <= kBlueField; ++id) {
         view.SetEnabled(id, enabled);
     }
-    for (int id = kFirstPresetId; id <= kLastPresetId; ++id) {
+    for (int id = kFirstPreset; id <= kLastPreset; ++id) {
         view.SetEnabled(id, enabled);
     }
 }
 
 } // namespace
 
-LightPanel::LightPanel(LightPanelView& view, store::ProfileStore& store, QueueTask queueTask)
-    : m_view(view), m_store(store), m_queueTask(std::move(queueTask)) {}
+LightPanel::LightPanel(LightPanelView& view, host::ChangeSink& sink)
+    : m_view(view), m_store(sink.GetStore()), m_operations(sink, host::ChangeOrigin::Page) {}
 
 void LightPanel::RefreshLightModes() {
     m_view.ClearModes();
@@ -58,52 +58,58 @@ void LightPanel::RefreshLightModes() {
 
 void LightPanel::ShowLightMode() {
     const std::optional<int> selected = m_view.GetSelectedMode();
-    store::LightSetting row;
-    if (selected && m_store.GetLightSetting(*selected, row)) {
-        const int mode = *selected;
-        m_store.SetCurrentLightMode(mode);
-        const LightPanelLayout layout = LayoutFor(row);
-
-        m_view.SetEnabled(kBrightnessSlider, layout.brightnessEnabled);
-        m_view.SetSliderValue(kBrightnessSlider, layout.brightness);
-
-        m_view.SetShown(kSpeedLabel, layout.speedShown);
-        m_view.SetShown(kSpeedSlider, layout.speedShown);
-        m_view.SetSliderValue(kSpeedSlider, layout.speed);
-
-        const bool leftRight = layout.directions == DirectionButtons::LeftRight;
-        const bool upDown = layout.directions == DirectionButtons::UpDown;
-        m_view.SetShown(kDirectionLabel, leftRight || upDown);
-        m_view.SetShown(kDirectionLeft, leftRight);
-        m_view.SetShown(kDirectionRight, leftRight);
-        m_view.SetShown(kDirectionUp, upDown);
-        m_view.SetShown(kDirectionDown, upDown);
-        // The buttons show the stored direction, so a click on the lit one changes nothing.
-        for (int id = kDirectionLeft; id <= kDirectionDown; ++id) {
-            m_view.SetChecked(id, id == layout.checkedDirection);
-        }
-
-        m_view.SetShown(kColorfulLabel, layout.colorfulShown);
-        m_view.SetShown(kColorfulBox, layout.colorfulShown);
-        if (layout.colorfulShown) {
-            m_view.SetChecked(kColorfulBox, layout.colorfulChecked);
-        }
-
-        m_view.GetKeyboard().SetLightModeColor(layout.colorful, layout.color);
-
-        ShowColorGroup(m_view, layout.colorGroupShown);
-        if (layout.colorGroupShown) {
-            EnableColorGroup(m_view, layout.colorGroupEnabled);
-        }
-
-        m_currentMode = mode;
-        if (layout.perKey) {
-            ShowPerKeyColors();
-        } else {
-            m_view.GetKeyboard().EnableFrameSelect(false);
-        }
+    if (selected && ShowMode(*selected)) {
+        m_store.SetCurrentLightMode(*selected);
     }
     RedrawParameters();
+}
+
+bool LightPanel::ShowMode(int mode) {
+    store::LightSetting row;
+    if (!m_store.GetLightSetting(mode, row)) {
+        return false;
+    }
+    const LightPanelLayout layout = LayoutFor(row);
+
+    m_view.SetEnabled(kBrightnessSlider, layout.brightnessEnabled);
+    m_view.SetSliderValue(kBrightnessSlider, layout.brightness);
+
+    m_view.SetShown(kSpeedLabel, layout.speedShown);
+    m_view.SetShown(kSpeedSlider, layout.speedShown);
+    m_view.SetSliderValue(kSpeedSlider, layout.speed);
+
+    const bool leftRight = layout.directions == DirectionButtons::LeftRight;
+    const bool upDown = layout.directions == DirectionButtons::UpDown;
+    m_view.SetShown(kDirectionLabel, leftRight || upDown);
+    m_view.SetShown(kDirectionLeft, leftRight);
+    m_view.SetShown(kDirectionRight, leftRight);
+    m_view.SetShown(kDirectionUp, upDown);
+    m_view.SetShown(kDirectionDown, upDown);
+    // The buttons show the stored direction, so a click on the lit one changes nothing.
+    for (int id = kDirectionLeft; id <= kDirectionDown; ++id) {
+        m_view.SetChecked(id, id == layout.checkedDirection);
+    }
+
+    m_view.SetShown(kColorfulLabel, layout.colorfulShown);
+    m_view.SetShown(kColorfulBox, layout.colorfulShown);
+    if (layout.colorfulShown) {
+        m_view.SetChecked(kColorfulBox, layout.colorfulChecked);
+    }
+
+    m_view.GetKeyboard().SetLightModeColor(layout.colorful, layout.color);
+
+    ShowColorGroup(m_view, layout.colorGroupShown);
+    if (layout.colorGroupShown) {
+        EnableColorGroup(m_view, layout.colorGroupEnabled);
+    }
+
+    m_currentMode = mode;
+    if (layout.perKey) {
+        ShowPerKeyColors();
+    } else {
+        m_view.GetKeyboard().EnableFrameSelect(false);
+    }
+    return true;
 }
 
 void LightPanel::ShowPerKeyColors() {
@@ -182,15 +188,11 @@ bool LightPanel::OnControlMessage(int id, int code, intptr_t /*wParam*/, intptr_
 }
 
 void LightPanel::OnModeChosen() {
-    ShowLightMode();
-    if (m_currentMode == kCustomMode) {
-        // The colour table carries no mode: the settings go first so that a keyboard in another
-        // effect switches to its per-key colours.
-        m_queueTask(DeviceTask::SettingsBlock);
-        m_queueTask(DeviceTask::KeyColors);
-    } else {
-        m_queueTask(DeviceTask::SettingsBlock);
+    const std::optional<int> selected = m_view.GetSelectedMode();
+    if (selected && ShowMode(*selected)) {
+        m_operations.SelectMode(*selected);
     }
+    RedrawParameters();
 }
 
 void LightPanel::OnColorChosen(uint32_t color) {
@@ -218,16 +220,11 @@ void LightPanel::SetLightColor(uint32_t color) {
     if (m_currentMode == kCustomMode) {
         m_view.GetKeyboard().SetAllSelectColor(color);
         SaveKeyColors();
-        m_queueTask(DeviceTask::KeyColors);
         return;
     }
-    ChangeCurrent(
-        [&](store::LightSetting& row) {
-            m_view.GetKeyboard().SetLightModeColor(false, color);
-            row.color_value = int(color);
-            return true;
-        },
-        DeviceTask::SettingsBlock);
+    if (m_operations.SetColor(m_currentMode, color)) {
+        m_view.GetKeyboard().SetLightModeColor(false, color);
+    }
 }
 
 void LightPanel::SaveKeyColors() {
@@ -240,56 +237,31 @@ void LightPanel::SaveKeyColors() {
         row.key_rgb = int(key.color);
         rows.push_back(row);
     }
-    m_store.ReplaceKeyColors(kCustomMode, rows);
+    m_operations.SetKeyColors(rows);
 }
 
 void LightPanel::OnSlider(int id) {
     const int value = m_view.GetSliderValue(id);
-    ChangeCurrent(
-        [&](store::LightSetting& row) {
-            int& field = id == kBrightnessSlider ? row.brightness : row.speed;
-            if (field == value) {
-                return false;
-            }
-            field = value;
-            return true;
-        },
-        DeviceTask::SettingsBlock);
+    if (id == kBrightnessSlider) {
+        m_operations.SetBrightness(m_currentMode, value);
+    } else {
+        m_operations.SetSpeed(m_currentMode, value);
+    }
 }
 
 void LightPanel::OnColorful() {
     const bool checked = m_view.IsChecked(kColorfulBox);
-    ChangeCurrent(
-        [&](store::LightSetting& row) {
-            row.colorful = checked ? 1 : 0;
-            EnableColorGroup(m_view, !checked);
-            m_view.GetKeyboard().SetLightModeColor(checked, uint32_t(row.color_value) & 0xFFFFFF);
-            return true;
-        },
-        DeviceTask::SettingsBlock);
+    if (!m_operations.SetColorful(m_currentMode, checked)) {
+        return;
+    }
+    store::LightSetting row;
+    m_store.GetLightSetting(m_currentMode, row);
+    EnableColorGroup(m_view, !checked);
+    m_view.GetKeyboard().SetLightModeColor(checked, uint32_t(row.color_value) & 0xFFFFFF);
 }
 
 void LightPanel::OnDirection(int id) {
-    const int direction = DirectionOfButton(id);
-    ChangeCurrent(
-        [&](store::LightSetting& row) {
-            row.direction = direction;
-            return true;
-        },
-        m_currentMode == kCustomMode ? DeviceTask::KeyColors : DeviceTask::SettingsBlock);
-}
-
-void LightPanel::ChangeCurrent(const std::function<bool(store::LightSetting&)>& change, DeviceTask task) {
-    store::LightSetting row;
-    if (!m_store.GetLightSetting(m_currentMode, row)) {
-        return;
-    }
-    if (!change(row)) {
-        return;
-    }
-    // A failed write is not reported; the keyboard then gets what the store holds.
-    m_store.UpdateLightSetting(m_currentMode, row);
-    m_queueTask(task);
+    m_operations.SetDirection(m_currentMode, DirectionOfButton(id));
 }
 
 } // namespace lighting

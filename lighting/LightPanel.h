@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DeviceTaskQueue.h"
+#include "host/ChangeSink.h"
+#include "lighting/LightOperations.h"
 #include "lighting/LightPanelView.h"
 
 #include <cstdint>
@@ -15,19 +16,17 @@ struct LightSetting;
 namespace lighting {
 
 /// The light panel: the mode list and the parameters of the current light mode, and the per-key
-/// colours of the Custom mode. Every change is written to the store first and then handed to the
-/// device worker as a task. UI thread only.
+/// colours of the Custom mode. Every change goes through the light operations: written to the
+/// store first and then handed to the device worker as a task. UI thread only.
 class LightPanel {
 public:
-    using QueueTask = std::function<void(app::DeviceTask)>;
-
-    /// All three must outlive the panel.
-    LightPanel(LightPanelView& view, store::ProfileStore& store, QueueTask queueTask);
+    /// Both must outlive the panel.
+    LightPanel(LightPanelView& view, host::ChangeSink& sink);
 
     /// Creates the catalogue if needed, refills the mode list in the current language and shows
     /// the stored current mode (Custom when none is current).
     void RefreshLightModes();
-    /// Makes the mode selected in the list current and adapts the panel to it.
+    /// Makes the mode selected in the list current in the store and adapts the panel to it.
     void ShowLightMode();
     /// Applies a colour: to the current mode, or in Custom mode to the selected keys.
     void SetLightColor(uint32_t color);
@@ -45,16 +44,16 @@ private:
     void OnSlider(int id);
     void OnColorful();
     void OnDirection(int id);
-    /// Reads the current mode's row, lets `change` alter it (false: nothing to write), writes it
-    /// back and queues `task`. Nothing happens without a row.
-    void ChangeCurrent(const std::function<bool(store::LightSetting&)>& change, app::DeviceTask task);
+    /// Adapts the panel to a stored mode and makes it the panel's current one; false (nothing
+    /// changed) when the store has no row for it.
+    bool ShowMode(int mode);
     void ShowPerKeyColors();
     void SaveKeyColors();
     void RedrawParameters();
 
     LightPanelView& m_view;
     store::ProfileStore& m_store;
-    QueueTask m_queueTask;
+    LightOperations m_operations;
     int m_currentMode = 1;
 };
 

@@ -8,6 +8,8 @@
 
 namespace lighting {
 
+using namespace host::light_page;
+
 LightPanelLayout LayoutFor(const store::LightSetting& setting) {
     const int features = setting.config_func;
     LightPanelLayout layout;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/LightPageIds.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -11,29 +13,6 @@ struct LightSetting;
 // The light panel's decisions, apart from the controls: what a mode shows, how a colour field
 // reads.
 namespace lighting {
-
-/// Control ids of the light panel.
-enum LightControl : int {
-    kLightKeyboard = 88,
-    kModeList = 91,
-    kColorWheel = 92,
-    kRedLabel = 93,
-    kBlueLabel = 95,
-    kRedField = 96,
-    kGreenField = 97,
-    kBlueField = 98,
-    kColorfulLabel = 99,
-    kColorfulBox = 100,
-    kBrightnessLabel = 117,
-    kBrightnessSlider = 118,
-    kSpeedLabel = 119,
-    kSpeedSlider = 120,
-    kDirectionLabel = 121,
-    kDirectionLeft = 122,
-    kDirectionRight = 123,
-    kDirectionUp = 124,
-    kDirectionDown = 125,
-};
 
 enum class DirectionButtons { None, LeftRight, UpDown };
 

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "host/MainWindowHost.h"
 #include "macro/MacroKeyCapture.h"
-#include "macro/MacroKeyNames.h"
-#include "macro/MacroRecorder.h"
-#include "ui/MacroPageControls.h"
+#include "macro/MacroPageController.h"
+#include "macro/MacroPageControls.h"
+#include "macro/MacroPageView.h"
 
 #include <functional>
 #include <string>
@@ -19,16 +20,7 @@ class MControlFont;
 class MEdit;
 } // namespace tessel
 
-// The MACRO page's behaviour: the macro list (add, rename, delete, import, export), the step
-// list (record, delete, clear, insert, edit one step) and the step settings (delay, command
-// type, Key field). Every change of the steps is stored at once and announced to the keyboard.
 namespace macro {
-
-/// Commands of the macro list's menu, as message 1692 carries them.
-enum MacroMenuCommand : int { kMenuRename = 605, kMenuImport = 606, kMenuExport = 607, kMenuDelete = 608 };
-
-/// Why a recording stopped (for the log; every way saves the same).
-enum class StopReason { Button, PageLeft, SpaceUsedUp, WindowHidden, GrabLost, Synchronisation };
 
 /// Asks for a new name (the name dialog): true with `name` set on Save.
 using NameAsker = std::function<bool(tessel::HWND owner, const std::u16string& title, std::u16string& name)>;
@@ -36,7 +28,10 @@ using NameAsker = std::function<bool(tessel::HWND owner, const std::u16string& t
 /// left it (the key captured there as desc, value and type 2; the delay typed).
 using StepEditor = std::function<bool(tessel::HWND owner, RecordedStep& step)>;
 
-class MacroPageHandler : public ui::MacroPageBehaviour {
+/// The MACRO page's behaviour over its controls: finishes their set-up, shows what the page's
+/// controller decides, opens its menu and dialogs and takes keys through the toolkit's key hook.
+/// The controls belong to the toolkit; this object only observes them. UI thread.
+class MacroPageHandler : public MacroPageBehaviour, private MacroPageView {
 public:
     struct Services {
         base::Clock& clock;
@@ -44,86 +39,75 @@ public:
         StepEditor editStep;
     };
 
-    MacroPageHandler(app::MainWindowHost& host, const ui::MacroPageControls& controls, Services services);
+    MacroPageHandler(host::MainWindowHost& host, const MacroPageControls& controls, Services services);
     /// A recording still running is dropped unsaved (the program is ending).
     ~MacroPageHandler() override;
 
+    // MacroPageBehaviour, handed to the controller.
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
-                                     tessel::LPARAM lParam) override;
-    /// Stops a recording (saving it) and ends the Key field's capture.
-    void OnLeave() override;
-    /// Recounts the keys that run each macro.
-    void OnEnter() override;
-    void ApplyTexts() override;
-    /// The full synchronisation's macro list refresh: a recording stops first.
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
-    void OnMenuCommand(int command) override;
-    void OnWindowHidden() override;
+                                     tessel::LPARAM) override {
+        return m_controller.OnControlMessage(int(id), int(code), intptr_t(wParam));
+    }
+    void OnLeave() override { m_controller.OnLeave(); }
+    void OnEnter() override { m_controller.OnEnter(); }
+    void ApplyTexts() override { m_controller.ApplyTexts(); }
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t) override { m_controller.OnPageRefresh(refresh); }
+    void OnMenuCommand(int command) override { m_controller.OnMenuCommand(command); }
+    void OnWindowHidden() override { m_controller.OnWindowHidden(); }
 
-    /// Refills the macro list from the store and shows the first macro's steps.
-    void RefreshMacroList();
-    void ShowMacroSteps(int macroId);
-    void CountMacroLinks();
-    /// Record / Stop.
-    void ToggleMacroRecording();
-    void StopRecording(StopReason reason);
-    bool IsRecording() const { return m_recorder.IsRecording(); }
-    /// Where the running recording takes keys from (the hint under Record says when it is the
-    /// active window only).
-    MacroKeyCapture::Scope GetRecordingScope() const { return m_scope; }
-    /// The key the Key field captured last (empty name: none).
-    const RecordedKeyName& GetCapturedKey() const { return m_captured; }
-    bool IsCapturingKeyField() const { return m_fieldCapture.IsActive(); }
+    MacroPageController& GetController() { return m_controller; }
+    bool IsRecording() const { return m_controller.IsRecording(); }
 
 private:
-    int SelectedMacroId() const;
-    std::vector<RecordedStep> ListedSteps() const;
-    /// Stores the step list as the selected macro's steps and announces them.
-    void SaveMacroSteps();
-    /// Shows under the step list when the keyboard cannot hold every stored macro.
-    void ShowCapacityNotice();
-    /// Enables or disables the step list and the step controls (Record only with a macro).
-    void EnableStepControls(bool on);
-    void SetRecording(bool on);
-    /// Brings the step list in line with the recorder's steps.
-    void FollowRecorder();
-    bool OnRecordedKey(const RecorderKey& key);
-    void StartRecording();
+    // MacroPageView, over the controls.
+    void ClearMacros() override;
+    int AddMacro(const std::u16string& name, int links, int macroId) override;
+    void RemoveMacro(int index) override;
+    void RenameMacro(int index, const std::u16string& name) override;
+    int GetMacroCount() const override;
+    int GetMacroId(int index) const override;
+    std::u16string GetMacroName(int index) const override;
+    int GetSelectedMacro() const override;
+    void SelectMacro(int index) override;
+    void ShowLinkCounts(const std::vector<std::pair<int, int>>& counts) override;
+    void ShowSteps(const std::vector<RecordedStep>& steps) override;
+    void InsertStep(int index, const RecordedStep& step) override;
+    void AppendStep(const RecordedStep& step) override;
+    void RemoveStep(int index) override;
+    void ReplaceStep(int index, const RecordedStep& step) override;
+    void SetLastStepDelay(int delay) override;
+    void SelectStep(int index) override;
+    int GetSelectedStep() const override;
+    void SetEnabled(int id, bool enabled) override;
+    void SetShown(int id, bool shown) override;
+    void SetTitle(int id, const std::u16string& title) override;
+    std::u16string GetFieldText(int id) const override;
+    void SetFieldText(int id, const std::u16string& text) override;
+    int GetSelectedCommand() const override;
+    void OpenMacroMenu() override;
+    bool AskName(const std::u16string& title, std::u16string& name) override;
+    bool EditStep(RecordedStep& step) override;
+    bool ChooseImportFile(const std::u16string& title, std::u16string& file) override;
+    bool ChooseExportFolder(const std::u16string& title, std::u16string& folder) override;
+    MacroKeyCapture::Scope BeginRecordingKeys(KeyHandler onKey, std::function<void()> onGrabLost) override;
+    void EndRecordingKeys() override { m_capture.End(); }
+    void BeginKeyFieldKeys(KeyHandler onKey) override { m_fieldCapture.Begin(nullptr, std::move(onKey)); }
+    void EndKeyFieldKeys() override { m_fieldCapture.End(); }
 
-    void AddMacro();
-    void OnMacroListMessage(tessel::UINT code, tessel::WPARAM wParam);
-    void OpenMacroMenu();
-    void RenameMacro();
-    void DeleteMacro();
-    void ImportMacro();
-    void ExportMacro();
+    tessel::MControl* Control(int id) const;
+    tessel::MEdit* Field(int id) const;
 
-    void DeleteStep();
-    void ClearSteps();
-    void InsertStep();
-    void EditStep();
-    void OnCommandType();
-    void BeginKeyFieldCapture();
-    void SetKeyFieldText(const std::u16string& text);
-
-    app::MainWindowHost& m_host;
-    ui::MacroPageControls m_controls;
+    host::MainWindowHost& m_host;
+    MacroPageControls m_controls;
     tessel::MacroListBox* m_macros = nullptr;
     tessel::CRecordList* m_steps = nullptr;
-    tessel::MControlFont* m_record = nullptr;
-    tessel::MControlFont* m_hint = nullptr;
     tessel::MEdit* m_delay = nullptr;
     tessel::MComboBox* m_command = nullptr;
     tessel::MEdit* m_key = nullptr;
     Services m_services;
-
-    MacroRecorder m_recorder;
     MacroKeyCapture m_capture;
-    MacroKeyCapture::Scope m_scope = MacroKeyCapture::Scope::Everywhere;
-    int m_recordingMacro = 0;
-
     MacroKeyCapture m_fieldCapture;
-    RecordedKeyName m_captured;
+    MacroPageController m_controller;
 };
 
 } // namespace macro

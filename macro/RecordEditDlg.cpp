@@ -19,11 +19,6 @@ using namespace tessel;
 
 namespace {
 
-constexpr UINT kClose = 32;
-constexpr UINT kKeyField = 34;
-constexpr UINT kDelayField = 36;
-constexpr UINT kSave = 37;
-
 void SetStem(MControl* control, const std::u16string& stem) {
     if (auto* font = dynamic_cast<MControlFont*>(control)) {
         font->SetNormalImage(stem + u"_n.png");
@@ -74,7 +69,7 @@ void RecordEditDlg::InitUI(const CRect& client) {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     GetPaintManager().SetBackColor(0x2E3017, 0x4A4A4A);
-    if (MControlFont* title = Label(*this, 31, CRect{w / 2 - 100, 10, w / 2 + 100, 40}, m_title)) {
+    if (MControlFont* title = Label(*this, kTitle, CRect{w / 2 - 100, 10, w / 2 + 100, 40}, m_title)) {
         title->SetAlignment(1, 4);
         title->SetFontWidth(16);
     }
@@ -84,7 +79,7 @@ void RecordEditDlg::InitUI(const CRect& client) {
     // rest of the row.
     const std::u16string keyText = model::GetText(252);
     const std::u16string delayText = model::GetText(253);
-    MControlFont* keyLabel = Label(*this, 33, CRect{25, 60, 135, 107}, keyText);
+    MControlFont* keyLabel = Label(*this, kKeyLabel, CRect{25, 60, 135, 107}, keyText);
     int labelWidth = 110;
     if (keyLabel) {
         for (const std::u16string* text : {&keyText, &delayText}) {
@@ -100,7 +95,7 @@ void RecordEditDlg::InitUI(const CRect& client) {
         m_key->EnableCharMessage(0); // the field names the key typed; it takes no text
         SetFieldText(m_key, m_step.desc);
     }
-    Label(*this, 35, CRect{25, 110, fieldLeft, 157}, delayText);
+    Label(*this, kDelayLabel, CRect{25, 110, fieldLeft, 157}, delayText);
     m_delay = Field(*this, kDelayField, CRect{fieldLeft, 110, w - 25, 157}, 5);
     if (m_delay) {
         m_delay->SetNumberOnly(1);

@@ -17,6 +17,16 @@ class RecordEditDlg : public tessel::MDialog {
 public:
     static constexpr int kWidth = 360;
     static constexpr int kHeight = 230;
+    /// The dialog's controls.
+    enum Control : int {
+        kTitle = 31,
+        kClose = 32,
+        kKeyLabel = 33,
+        kKeyField = 34,
+        kDelayLabel = 35,
+        kDelayField = 36,
+        kSave = 37
+    };
 
     void SetTitleText(std::u16string title) { m_title = std::move(title); }
     void SetStep(const RecordedStep& step) { m_step = step; }

@@ -14,15 +14,6 @@ namespace music {
 
 class Visualizer;
 
-/// Control ids of the music page.
-enum MusicControl : int {
-    kMusicKeyboard = 64,
-    kBarModeList = 157,
-    kAmplitudeSlider = 159,
-    kBackgroundModeList = 161,
-    kBackgroundBrightnessSlider = 163,
-};
-
 /// One item of a colour mode list: the mode and the language text that names it.
 struct ColorModeChoice {
     int mode;

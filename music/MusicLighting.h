@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DeviceWorker.h"
 #include "device/MusicFrameSource.h"
+#include "host/MusicStarter.h"
 
 #include <atomic>
 #include <functional>
@@ -29,7 +29,7 @@ class Visualizer;
 /// the UI thread from the latest colours, which wait here. At most one repaint is announced at a
 /// time: the next announcement runs only when the UI thread has taken the colours, so a busy UI
 /// thread gets one message for many frames, never a backlog.
-class MusicLighting : public app::MusicStarter, public device::MusicFrameSource {
+class MusicLighting : public host::MusicStarter, public device::MusicFrameSource {
 public:
     /// `announce` tells the UI thread that new colours wait (it must only post); any thread.
     /// The analyser and the store must outlive this object.

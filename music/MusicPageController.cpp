@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/MusicPageController.h"
 
+#include "host/MusicPageIds.h"
 #include "model/LanguageTables.h"
 #include "music/MusicLayerRules.h"
 #include "music/Visualizer.h"
@@ -8,6 +9,8 @@
 #include "toolkit/core/MObject.h"
 
 namespace music {
+
+using namespace host::music_page;
 
 namespace {
 
@@ -27,9 +30,9 @@ void Fill(MusicPageView& view, int listId, const std::array<ColorModeChoice, N>&
 
 } // namespace
 
-MusicPageController::MusicPageController(MusicPageView& view, store::ProfileStore& store,
-                                         Visualizer& visualizer, int amplitudeMaximum)
-    : m_view(view), m_store(store), m_visualizer(visualizer),
+MusicPageController::MusicPageController(MusicPageView& view, host::ChangeSink& sink, Visualizer& visualizer,
+                                         int amplitudeMaximum)
+    : m_view(view), m_store(sink.GetStore()), m_operations(sink, visualizer, host::ChangeOrigin::Page),
       m_amplitudeMaximum(AmplitudeMaximum(amplitudeMaximum)) {
     m_view.SetSliderMaximum(kAmplitudeSlider, m_amplitudeMaximum);
     m_view.SetSliderMaximum(kBackgroundBrightnessSlider, 100);
@@ -95,36 +98,9 @@ bool MusicPageController::OnControlMessage(int id, int code, intptr_t /*wParam*/
 }
 
 void MusicPageController::Change(const store::MusicLayer& changed) {
-    if (changed.foremode == m_shown.foremode && changed.backmode == m_shown.backmode &&
-        changed.fore_amplitude == m_shown.fore_amplitude && changed.backb_right == m_shown.backb_right) {
-        return;
+    if (m_operations.ChangeLayer(m_shown, changed)) {
+        m_shown = changed;
     }
-    // Only the changed value goes to the analyser and the store: a layer missing from the store
-    // leaves the analyser's other values as they were.
-    if (changed.foremode != m_shown.foremode) {
-        m_visualizer.SetBarMode(changed.foremode);
-    }
-    if (changed.backmode != m_shown.backmode) {
-        m_visualizer.SetBackgroundMode(changed.backmode);
-    }
-    if (changed.fore_amplitude != m_shown.fore_amplitude) {
-        m_visualizer.SetGain(float(changed.fore_amplitude));
-    }
-    if (changed.backb_right != m_shown.backb_right) {
-        m_visualizer.SetBackgroundBrightness(changed.backb_right);
-    }
-    m_shown = changed;
-
-    store::MusicLayer layer;
-    const int id = m_store.GetCurrentMusicLayerId();
-    if (!m_store.GetMusicLayer(id, layer)) {
-        return;
-    }
-    layer.foremode = changed.foremode;
-    layer.backmode = changed.backmode;
-    layer.fore_amplitude = changed.fore_amplitude;
-    layer.backb_right = changed.backb_right;
-    m_store.UpdateMusicLayer(id, layer); // failures are not reported
 }
 
 } // namespace music

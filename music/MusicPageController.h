@@ -2,6 +2,7 @@
 #pragma once
 
 #include "device/CommandPackets.h"
+#include "music/MusicOperations.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
@@ -42,7 +43,7 @@ class MusicPageController {
 public:
     /// Everything given must outlive the controller; `amplitudeMaximum` as configured (see
     /// AmplitudeMaximum).
-    MusicPageController(MusicPageView& view, store::ProfileStore& store, Visualizer& visualizer,
+    MusicPageController(MusicPageView& view, host::ChangeSink& sink, Visualizer& visualizer,
                         int amplitudeMaximum);
 
     /// Refills both lists in the current language, keeping their selections.
@@ -62,7 +63,7 @@ private:
 
     MusicPageView& m_view;
     store::ProfileStore& m_store;
-    Visualizer& m_visualizer;
+    MusicOperations m_operations;
     const int m_amplitudeMaximum;
     store::MusicLayer m_shown; ///< the values the page and the analyser have
 };

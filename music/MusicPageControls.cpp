@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/MusicPageControls.h"
 
+#include "host/MusicPageIds.h"
 #include "music/MusicLayerRules.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MSlider.h"
@@ -8,12 +9,14 @@
 
 namespace music {
 
+using namespace host::music_page;
+
 using namespace tessel;
 
 namespace {
 
 tessel::KeyboardCtrl* KeyboardOf(MControl& page) {
-    auto* keyboard = dynamic_cast<KeyboardCtrl*>(page.GetControl(kMusicKeyboard));
+    auto* keyboard = dynamic_cast<KeyboardCtrl*>(page.GetControl(kKeyboard));
     if (keyboard) {
         keyboard->SetKeyboardType(KEYBOARD_TYPE_MUSIC);
         keyboard->SetRGBMode(1);
@@ -23,9 +26,9 @@ tessel::KeyboardCtrl* KeyboardOf(MControl& page) {
 
 } // namespace
 
-MusicPageControls::MusicPageControls(MControl& page, store::ProfileStore& store, Visualizer& visualizer,
+MusicPageControls::MusicPageControls(MControl& page, host::ChangeSink& sink, Visualizer& visualizer,
                                      int amplitudeMaximum)
-    : m_page(page), m_keyboard(KeyboardOf(page)), m_controller(*this, store, visualizer, amplitudeMaximum) {}
+    : m_page(page), m_keyboard(KeyboardOf(page)), m_controller(*this, sink, visualizer, amplitudeMaximum) {}
 
 MControl* MusicPageControls::Control(int id) const {
     return m_page.GetControl(UINT(id));

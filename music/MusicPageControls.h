@@ -16,8 +16,8 @@ namespace music {
 /// UI thread.
 class MusicPageControls : public MusicPageView {
 public:
-    /// `page` holds the controls; it, the store and the analyser must outlive this object.
-    MusicPageControls(tessel::MControl& page, store::ProfileStore& store, Visualizer& visualizer,
+    /// `page` holds the controls; it, the sink and the analyser must outlive this object.
+    MusicPageControls(tessel::MControl& page, host::ChangeSink& sink, Visualizer& visualizer,
                       int amplitudeMaximum);
 
     MusicPageController& GetController() { return m_controller; }

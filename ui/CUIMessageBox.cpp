@@ -55,7 +55,7 @@ void CUIMessageBox::InitUI(const CRect& client) {
     const int h = client.bottom - client.top;
     GetPaintManager().SetBackColor(0x201E1E, 0x484444);
     ControlMaker make(*this);
-    if (MControlFont* caption = AsFont(make.Area(u"MText", 31, CRect{20, 10, w - 20, 40}))) {
+    if (MControlFont* caption = AsFont(make.Area(u"MText", kCaption, CRect{20, 10, w - 20, 40}))) {
         caption->SetTitle(m_caption);
         caption->SetFontWidth(20);
         caption->SetTextColor(kTextColor);
@@ -63,7 +63,7 @@ void CUIMessageBox::InitUI(const CRect& client) {
     }
     // Between the caption and the buttons; the box is as tall as the message needs.
     if (auto* message = dynamic_cast<MText*>(
-            make.Area(u"MText", 32, CRect{20, kMessageTop, w - 20, h - kMessageBottom}))) {
+            make.Area(u"MText", kMessage, CRect{20, kMessageTop, w - 20, h - kMessageBottom}))) {
         message->SetTitle(m_text);
         message->SetTextColor(kTextColor);
         message->SetAlignment(1, 4);
@@ -71,10 +71,10 @@ void CUIMessageBox::InitUI(const CRect& client) {
         message->EnableVCenter(1);
     }
     if (m_kind == kOk) {
-        MakeButton(make, 33, CRect{(w - 167) / 2, h - 60, (w - 167) / 2 + 167, h - 24}, 9);
+        MakeButton(make, kFirstButton, CRect{(w - 167) / 2, h - 60, (w - 167) / 2 + 167, h - 24}, 9);
     } else if (m_kind == kYesNo) {
-        MakeButton(make, 33, CRect{w / 2 - 177, h - 60, w / 2 - 10, h - 24}, 10);
-        MakeButton(make, 34, CRect{w / 2 + 10, h - 60, w / 2 + 177, h - 24}, 11);
+        MakeButton(make, kFirstButton, CRect{w / 2 - 177, h - 60, w / 2 - 10, h - 24}, 10);
+        MakeButton(make, kSecondButton, CRect{w / 2 + 10, h - 60, w / 2 + 177, h - 24}, 11);
     }
 }
 
@@ -82,11 +82,11 @@ LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
     if (code != NM_CLICKED) {
         return 0;
     }
-    if (id == 33) {
+    if (id == kFirstButton) {
         DoOK();
         return 1;
     }
-    if (id == 34) {
+    if (id == kSecondButton) {
         DoCancel();
         return 1;
     }

@@ -14,6 +14,8 @@ public:
     static constexpr int kWidth = 380;
     static constexpr int kHeight = 200;
     enum Kind { kOk = 0, kYesNo = 4 };
+    /// The box's controls: the first button is OK or Yes, the second No.
+    enum Control : int { kCaption = 31, kMessage = 32, kFirstButton = 33, kSecondButton = 34 };
 
     CUIMessageBox(std::u16string text, std::u16string caption, int kind)
         : m_text(std::move(text)), m_caption(std::move(caption)), m_kind(kind) {}

@@ -75,23 +75,23 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
     GetPaintManager().SetBackColor(0x201E1E, 0x484444);
     ControlMaker make(*this);
     const CRect none{0, 0, 0, 0};
-    m_title = make.Area(u"MText", 31, none);
+    m_title = make.Area(u"MText", kTitle, none);
     if (MControlFont* font = AsFont(m_title)) {
         font->SetAlignment(1, 4);
         font->SetFontWidth(20);
         font->SetFontStyle(1);
         font->SetTextColor(0xFFFFFFFF);
     }
-    m_close = make.Control(u"CImageButton", 32, none);
+    m_close = make.Control(u"CImageButton", kCloseButton, none);
     SetImageStem(m_close, u"sysbtn_close");
-    m_logo = make.Area(u"MPicture", 33, none);
+    m_logo = make.Area(u"MPicture", kLogo, none);
     SetImage(m_logo, u"logo.png");
-    m_languageLabel = make.Area(u"MText", 34, none);
+    m_languageLabel = make.Area(u"MText", kLanguageLabel, none);
     if (MControlFont* font = AsFont(m_languageLabel)) {
         font->SetTextColor(kAccent);
         font->SetAlignment(2, 4);
     }
-    m_languages = make.Control(u"MComboBox2", 35, none);
+    m_languages = make.Control(u"MComboBox2", kLanguageList, none);
     if (auto* list = dynamic_cast<MComboBox2*>(m_languages)) {
         SetStateImages(list, u"img_macro_combox.png", u"img_macro_combox.png", u"img_macro_combox.png",
                        u"img_macro_combox.png");
@@ -101,12 +101,12 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
         }
         list->SelectData(model::GetCurrentLanguage());
     }
-    m_update = make.Control(u"MButton", 37, none);
+    m_update = make.Control(u"MButton", kUpdateButton, none);
     SetAllStateImages(m_update, u"btn_button.png");
     if (MControlFont* font = AsFont(m_update)) {
         font->SetTextColor(0xFFFFFFFF);
     }
-    m_autoRun = make.Control(u"CCheckButton", 36, none);
+    m_autoRun = make.Control(u"CCheckButton", kAutoRunBox, none);
     SetStateImages(m_autoRun, u"btn_checkbox.png", u"btn_checkbox.png", u"btn_checkbox_check.png",
                    u"btn_checkbox.png");
     if (MControlFont* font = AsFont(m_autoRun)) {
@@ -115,8 +115,8 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
     if (m_autostart.isEnabled && m_autostart.isEnabled()) {
         SetButtonCheck(m_autoRun, true);
     }
-    m_version = make.Control(u"MText", 39, none);
-    m_firmware = make.Control(u"MText", 40, none);
+    m_version = make.Control(u"MText", kVersion, none);
+    m_firmware = make.Control(u"MText", kFirmware, none);
     char firmware[32];
     std::snprintf(firmware, sizeof firmware, "Fw Ver: %x", unsigned(m_host.GetFirmwareVersion()));
     for (auto [control, text] : {std::pair{m_version, m_config.GetText(model::config::kVersion)},
@@ -127,7 +127,7 @@ void DeviceSysSetDlg::InitUI(const CRect& client) {
             font->SetAlignment(1, 4);
         }
     }
-    m_notice = make.Area(u"MText", 38, none);
+    m_notice = make.Area(u"MText", kNotice, none);
     if (MControlFont* font = AsFont(m_notice)) {
         font->SetTitle(m_config.GetText(model::config::kCopyright));
         font->SetTextColor(0xFF808080);
@@ -187,16 +187,16 @@ LRESULT DeviceSysSetDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
         return 0;
     }
     switch (id) {
-    case 32:
+    case kCloseButton:
         DoCancel();
         return 1;
-    case 35:
+    case kLanguageList:
         ChooseLanguage();
         return 1;
-    case 36:
+    case kAutoRunBox:
         ToggleAutoRun();
         return 1;
-    case 37:
+    case kUpdateButton:
         ShowUpdateNotice();
         return 1;
     default:
@@ -242,16 +242,16 @@ void DeviceSysSetDlg::ToggleAutoRun() {
                                         : "the autostart entry could not be removed");
     SetButtonCheck(m_autoRun, !wanted);
     m_host.ShowMessageBox(model::GetText(kTextAutoRunFailed), model::GetText(kTextTitle),
-                          app::MessageBoxKind::Ok);
+                          host::MessageBoxKind::Ok);
 }
 
 void DeviceSysSetDlg::ShowUpdateNotice() {
     m_host.ShowMessageBox(
         FormatOne(model::GetText(kTextUpdateNotice), m_config.GetText(model::config::kVersion)),
-        model::GetText(kTextTitle), app::MessageBoxKind::Ok);
+        model::GetText(kTextTitle), host::MessageBoxKind::Ok);
 }
 
-void ShowSystemSettings(app::MainWindowHost& host, const model::ConfigIni& config,
+void ShowSystemSettings(host::MainWindowHost& host, const model::ConfigIni& config,
                         AutostartAccess autostart) {
     DeviceSysSetDlg dialog(host, config, std::move(autostart));
     if (!dialog.Create(host.GetOwnerWindow(), u"DeviceSysSetDlg",

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MainWindowHost.h"
+#include "host/MainWindowHost.h"
 #include "model/ConfigIni.h"
 #include "toolkit/core/MDialog.h"
 
@@ -33,8 +33,21 @@ class DeviceSysSetDlg : public tessel::MDialog {
 public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 390;
+    /// The dialog's controls.
+    enum Control : int {
+        kTitle = 31,
+        kCloseButton = 32,
+        kLogo = 33,
+        kLanguageLabel = 34,
+        kLanguageList = 35,
+        kAutoRunBox = 36,
+        kUpdateButton = 37,
+        kNotice = 38,
+        kVersion = 39,
+        kFirmware = 40,
+    };
 
-    DeviceSysSetDlg(app::MainWindowHost& host, model::ConfigIni config, AutostartAccess autostart)
+    DeviceSysSetDlg(host::MainWindowHost& host, model::ConfigIni config, AutostartAccess autostart)
         : m_host(host), m_config(std::move(config)), m_autostart(std::move(autostart)) {}
 
     void InitUI(const tessel::CRect& client) override;
@@ -53,7 +66,7 @@ public:
 private:
     void ApplyTexts();
 
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     model::ConfigIni m_config;
     AutostartAccess m_autostart;
     tessel::MControl* m_title = nullptr;
@@ -69,6 +82,7 @@ private:
 };
 
 /// Shows the settings dialog over the main window.
-void ShowSystemSettings(app::MainWindowHost& host, const model::ConfigIni& config, AutostartAccess autostart);
+void ShowSystemSettings(host::MainWindowHost& host, const model::ConfigIni& config,
+                        AutostartAccess autostart);
 
 } // namespace ui

@@ -132,14 +132,4 @@ std::optional<store::KeyAssignment> BuildAssignment(const EditorState& editor, c
     return row;
 }
 
-int IndexAfterDelete(int removed, int count) {
-    if (count <= 0) {
-        return -1;
-    }
-    if (removed <= 0) {
-        return 0;
-    }
-    return std::min(removed - 1, count - 1);
-}
-
 } // namespace ui

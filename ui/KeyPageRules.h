@@ -67,9 +67,4 @@ struct EditorState {
 std::optional<store::KeyAssignment> BuildAssignment(const EditorState& editor, const KeyCapture& capture,
                                                     const std::u16string& disabledText);
 
-/// The list index to select after the item at `removed` was deleted from a list that now holds
-/// `count` items: the one before it, or the new first item when the first was removed; -1 for an
-/// empty list.
-int IndexAfterDelete(int removed, int count);
-
 } // namespace ui

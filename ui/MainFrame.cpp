@@ -12,6 +12,7 @@
 namespace ui {
 
 using namespace tessel;
+namespace frame = host::frame;
 
 namespace {
 
@@ -22,7 +23,11 @@ struct TabItem {
     int textId;
     int page;
 };
-constexpr TabItem kTabItems[] = {{30, 40}, {31, 41}, {32, 42}, {33, 43}, {34, 44}};
+constexpr TabItem kTabItems[] = {{30, host::kPageHome},
+                                 {31, host::kPageDevice},
+                                 {32, host::kPageMacro},
+                                 {33, host::kPageMusic},
+                                 {34, host::kPageSetting}};
 
 void SetWhiteText(MControl* control, int fontWidth, int alignment, int style) {
     MControlFont* font = AsFont(control);
@@ -43,40 +48,40 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
     ControlMaker make(dialog);
     const CRect none{0, 0, 0, 0};
 
-    m_background = make.Area(u"MPicture", 30, none);
+    m_background = make.Area(u"MPicture", frame::kBackground, none);
     SetImage(m_background, u"bkg.png");
-    m_logo = make.Area(u"MPicture", 31, none);
+    m_logo = make.Area(u"MPicture", frame::kLogo, none);
     SetImage(m_logo, u"logo.png");
-    if (auto* area = dynamic_cast<CArea*>(make.Area(u"CArea", 32, none))) {
+    if (auto* area = dynamic_cast<CArea*>(make.Area(u"CArea", frame::kTransparentArea, none))) {
         area->SetTransparent(0, 0, 0xFFFFFF);
     }
 
     // The caption and the brand text get no place: the logo says both.
     m_config = config;
-    m_caption = make.Area(u"MText", 33, none);
+    m_caption = make.Area(u"MText", frame::kCaption, none);
     SetWhiteText(m_caption, 25, 0, 1);
-    m_version = make.Area(u"MText", 37, none);
+    m_version = make.Area(u"MText", frame::kVersion, none);
     if (MControlFont* font = AsFont(m_version)) {
         font->SetTitle(u"Verison: Beta " + config.GetText(model::config::kVersion));
     }
     SetWhiteText(m_version, 20, 2, 0);
-    MControl* brand = make.Area(u"MText", 38, none);
+    MControl* brand = make.Area(u"MText", frame::kBrand, none);
     if (MControlFont* font = AsFont(brand)) {
         font->SetTitle(u"TAMBRIL");
     }
     SetWhiteText(brand, 20, 2, 0);
 
-    m_close = make.Control(u"CImageButton", 34, none);
+    m_close = make.Control(u"CImageButton", frame::kCloseButton, none);
     SetImageStem(m_close, u"sysbtn_close");
     texts.Tooltip(m_close, 5);
-    m_minimize = make.Control(u"CImageButton", 35, none);
+    m_minimize = make.Control(u"CImageButton", frame::kMinimizeButton, none);
     SetImageStem(m_minimize, u"sysbtn_min");
     texts.Tooltip(m_minimize, 6);
-    m_settings = make.Control(u"CImageButton", 36, none);
+    m_settings = make.Control(u"CImageButton", frame::kSettingsButton, none);
     SetImageStem(m_settings, u"sysbtn_setting");
     texts.Tooltip(m_settings, 7);
 
-    m_tabs = dynamic_cast<CTabCtrlEx*>(make.Control(u"CTabCtrlEx", 39, none));
+    m_tabs = dynamic_cast<CTabCtrlEx*>(make.Control(u"CTabCtrlEx", frame::kPageTabs, none));
     if (m_tabs) {
         m_tabs->SetImage(u"img_tabline.png", 1);
         m_tabs->SetFontWidth(25);
@@ -86,15 +91,20 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
         m_tabs->SetSelectItem(0);
     }
 
-    for (int page = 40; page <= 44; ++page) {
-        m_pages[page] = dynamic_cast<MTabLayout*>(make.Control(u"MTabLayout", page, none, page == 40));
+    for (const TabItem& item : kTabItems) {
+        m_pages[item.page] = dynamic_cast<MTabLayout*>(
+            make.Control(u"MTabLayout", item.page, none, item.page == host::kPageHome));
     }
-    if (MTabLayout* device = m_pages[41]) {
+    if (MTabLayout* device = m_pages[host::kPageDevice]) {
         ControlMaker deviceMaker(*device);
-        m_pages[45] = dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", 45, none, true));
-        m_pages[46] = dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", 46, none, false));
-        m_selectKey = deviceMaker.Control(u"CSelectButton", 60, RectOf(35, 125, 150, 34));
-        m_selectLight = deviceMaker.Control(u"CSelectButton", 61, RectOf(195, 125, 150, 34));
+        m_pages[frame::kKeySubPage] =
+            dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", frame::kKeySubPage, none, true));
+        m_pages[frame::kLightSubPage] =
+            dynamic_cast<MTabLayout*>(deviceMaker.Control(u"MTabLayout", frame::kLightSubPage, none, false));
+        m_selectKey =
+            deviceMaker.Control(u"CSelectButton", frame::kKeySelectButton, RectOf(35, 125, 150, 34));
+        m_selectLight =
+            deviceMaker.Control(u"CSelectButton", frame::kLightSelectButton, RectOf(195, 125, 150, 34));
         for (MControl* button : {m_selectKey, m_selectLight}) {
             SetStateImages(button, u"btn_tab_device.png", u"btn_tab_device.png", u"btn_tab_device_check.png",
                            u"btn_tab_device.png");
@@ -104,9 +114,9 @@ void MainFrame::Create(MDialog& dialog, const model::ConfigIni& config, TextBind
         SetButtonCheck(m_selectKey, true);
     }
 
-    if (MTabLayout* home = m_pages[40]) {
+    if (MTabLayout* home = m_pages[host::kPageHome]) {
         ControlMaker homeMaker(*home);
-        m_homePicture = homeMaker.Control(u"MPicture", 47, none);
+        m_homePicture = homeMaker.Control(u"MPicture", frame::kHomePicture, none);
         if (auto* picture = dynamic_cast<MPicture*>(m_homePicture)) {
             picture->SetImage(u"device_kb.png", 1);
             picture->SetAlignment(1);
@@ -146,7 +156,8 @@ void MainFrame::Place(const CRect& client) {
         if (!page) {
             continue;
         }
-        page->SetRect(id <= 44 ? CRect{1, 120, c - 1, d - 1} : CRect{1, 160, c - 1, d - 1});
+        const bool subPage = id == frame::kKeySubPage || id == frame::kLightSubPage;
+        page->SetRect(subPage ? CRect{1, 160, c - 1, d - 1} : CRect{1, 120, c - 1, d - 1});
     }
     if (MControlFont* picture = AsFont(m_homePicture)) {
         const SIZE size = picture->GetImageSize();
@@ -194,20 +205,22 @@ int MainFrame::GetSelectedTabPage() const {
 }
 
 MControl* MainFrame::GetSelectButton(int id) const {
-    return id == 60 ? m_selectKey : id == 61 ? m_selectLight : nullptr;
+    return id == frame::kKeySelectButton     ? m_selectKey
+           : id == frame::kLightSelectButton ? m_selectLight
+                                             : nullptr;
 }
 
 void MainFrame::ShowSubPage(int selectButton) {
-    const bool light = selectButton == 61;
-    if (MTabLayout* key = GetPage(45)) {
+    const bool light = selectButton == frame::kLightSelectButton;
+    if (MTabLayout* key = GetPage(frame::kKeySubPage)) {
         key->SetVisible(!light);
     }
-    if (MTabLayout* lightPage = GetPage(46)) {
+    if (MTabLayout* lightPage = GetPage(frame::kLightSubPage)) {
         lightPage->SetVisible(light);
     }
     SetButtonCheck(m_selectKey, !light);
     SetButtonCheck(m_selectLight, light);
-    m_currentSelect = light ? 61 : 60;
+    m_currentSelect = light ? frame::kLightSelectButton : frame::kKeySelectButton;
 }
 
 } // namespace ui

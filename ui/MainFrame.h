@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/PageIds.h"
 #include "model/ConfigIni.h"
 #include "ui/ControlHelpers.h"
 
@@ -29,7 +30,7 @@ public:
     /// Sets the tab texts again (the other texts are bound in the TextBinder).
     void ApplyTexts();
 
-    /// A page (40 to 44) or sub-page (45, 46) container; null for other ids.
+    /// A page or sub-page container (host/PageIds.h); null for other ids.
     tessel::MTabLayout* GetPage(int id) const;
     tessel::CTabCtrlEx* GetTabs() const { return m_tabs; }
     /// Selects the tab of the page (HOME when the page has none).
@@ -37,7 +38,7 @@ public:
     /// The page id of the selected tab, 0 when none.
     int GetSelectedTabPage() const;
 
-    /// The DEVICE page's select buttons (60 KEY, 61 LIGHT).
+    /// The DEVICE page's select buttons (KEY and LIGHT).
     tessel::MControl* GetSelectButton(int id) const;
     /// The select button whose sub-page is shown.
     int GetCurrentSelect() const { return m_currentSelect; }
@@ -59,7 +60,7 @@ private:
     tessel::MControl* m_selectKey = nullptr;
     tessel::MControl* m_selectLight = nullptr;
     std::map<int, tessel::MTabLayout*> m_pages;
-    int m_currentSelect = 60;
+    int m_currentSelect = host::frame::kKeySelectButton;
     int m_homeX = 0;
     int m_homeY = 0;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainUi.h"
 
-#include "app/MainWindowMessages.h"
+#include "host/KeyPageIds.h"
+#include "host/PageIds.h"
 #include "lighting/LightPage.h"
 #include "model/KeyLayout.h"
 #include "toolkit/controls/MPanel.h"
@@ -10,29 +11,29 @@
 namespace ui {
 
 using namespace tessel;
+namespace frame = host::frame;
 
-MainUi::MainUi(app::MainWindowHost& host) : m_host(host), m_key(host) {}
+MainUi::MainUi(host::MainWindowHost& host) : m_host(host), m_key(host) {}
 
 MainUi::~MainUi() = default;
 
 void MainUi::Create(MDialog& dialog, const model::ConfigIni& config) {
     m_frame.Create(dialog, config, m_texts);
-    m_home = std::make_unique<BasicPage>(m_frame.GetPage(40));
-    m_device = std::make_unique<BasicPage>(m_frame.GetPage(41));
-    if (MTabLayout* key = m_frame.GetPage(kKeySubPage)) {
+    m_home = std::make_unique<BasicPage>(m_frame.GetPage(host::kPageHome));
+    if (MTabLayout* key = m_frame.GetPage(frame::kKeySubPage)) {
         m_key.Create(*key, m_texts);
     }
-    if (MTabLayout* light = m_frame.GetPage(kLightSubPage)) {
+    if (MTabLayout* light = m_frame.GetPage(frame::kLightSubPage)) {
         m_light.Create(*light, m_texts);
-        m_lightPage = std::make_unique<lighting::LightPage>(
-            *light, m_host.GetStore(), [this](app::DeviceTask task) { m_host.QueueDeviceTask(task); });
+        m_lightPage = std::make_unique<lighting::LightPage>(*light, m_host);
     }
-    m_macro = std::make_unique<MacroPage>(m_frame.GetPage(42));
+    m_device = std::make_unique<DevicePage>(m_frame.GetPage(host::kPageDevice), m_key, m_lightPage.get());
+    m_macro = std::make_unique<MacroPage>(m_frame.GetPage(host::kPageMacro));
     m_macro->Create(m_texts);
-    m_music = std::make_unique<MusicPage>(m_frame.GetPage(43));
+    m_music = std::make_unique<MusicPage>(m_frame.GetPage(host::kPageMusic), m_host);
     m_music->Create(config, m_texts);
-    m_music->AttachHandlers(m_host, config);
-    m_setting = std::make_unique<SettingPage>(m_frame.GetPage(44), m_host);
+    m_music->AttachHandlers(config);
+    m_setting = std::make_unique<SettingPage>(m_frame.GetPage(host::kPageSetting), m_host);
     m_setting->Create(m_texts);
     m_setting->SetMacroPage(m_macro.get());
 }
@@ -45,10 +46,6 @@ void MainUi::Place(const CRect& client) {
 void MainUi::ApplyTexts() {
     m_frame.ApplyTexts();
     m_texts.ApplyAll();
-    m_key.ApplyTexts();
-    if (m_lightPage) {
-        m_lightPage->RefreshLightModes(); // the mode names in the new language
-    }
 }
 
 void MainUi::LoadKeyLayout() {
@@ -79,12 +76,12 @@ void MainUi::LoadKeyLayout() {
     }
 }
 
-std::map<int, app::MainPage*> MainUi::GetPages() {
-    return {{40, m_home.get()},
-            {41, m_device.get()},
-            {42, m_macro.get()},
-            {43, m_music.get()},
-            {44, m_setting.get()}};
+std::map<int, host::MainPage*> MainUi::GetPages() {
+    return {{host::kPageHome, m_home.get()},
+            {host::kPageDevice, m_device.get()},
+            {host::kPageMacro, m_macro.get()},
+            {host::kPageMusic, m_music.get()},
+            {host::kPageSetting, m_setting.get()}};
 }
 
 LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM lParam, int currentPage) {
@@ -92,7 +89,8 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
     case Route::Key:
         // The music page's drawing shares the id 64: only the drawing on the shown KEY sub-page
         // drives the key editor.
-        if (id == 64 && (currentPage != 41 || m_frame.GetCurrentSelect() != kKeySelectButton)) {
+        if (id == host::key_page::kKeyboard &&
+            (currentPage != host::kPageDevice || m_frame.GetCurrentSelect() != frame::kKeySelectButton)) {
             return 0;
         }
         return m_key.OnControlMessage(id, code, wParam, lParam);
@@ -106,16 +104,6 @@ LRESULT MainUi::Route(ui::Route route, UINT id, UINT code, WPARAM wParam, LPARAM
         return m_music ? m_music->OnControlMessage(id, code, wParam, lParam) : 0;
     default:
         return 0;
-    }
-}
-
-void MainUi::OnPageRefresh(int refresh) {
-    if (refresh == int(app::PageRefresh::ProfileList)) {
-        m_key.FillProfileList();
-    } else if (refresh == int(app::PageRefresh::KeyPage)) {
-        m_key.RefreshKeyPage();
-    } else if (refresh == int(app::PageRefresh::LightModes) && m_lightPage) {
-        m_lightPage->RefreshLightModes();
     }
 }
 

@@ -15,21 +15,21 @@ void NameEditDlg::InitUI(const CRect& client) {
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     ControlMaker make(*this);
-    SetImage(make.Area(u"MPicture", 31, CRect{0, 0, w, h}), u"dlg_edit_bkg.png");
-    if (MControlFont* title = AsFont(make.Area(u"MText", 32, CRect{w / 2 - 100, 10, w / 2 + 100, 40}))) {
+    SetImage(make.Area(u"MPicture", kBackground, CRect{0, 0, w, h}), u"dlg_edit_bkg.png");
+    if (MControlFont* title = AsFont(make.Area(u"MText", kTitle, CRect{w / 2 - 100, 10, w / 2 + 100, 40}))) {
         title->SetTitle(m_title);
         title->SetTextColor(0xFFFFFFFF);
         title->SetAlignment(1, 4);
     }
-    MControl* close = make.Control(u"CImageButton", 33, CRect{w - 40, 15, w - 21, 34});
+    MControl* close = make.Control(u"CImageButton", kCloseButton, CRect{w - 40, 15, w - 21, 34});
     SetImageStem(close, u"sysbtn_close");
-    if (MControlFont* label = AsFont(make.Area(u"MText", 34, CRect{25, 60, 75, 107}))) {
+    if (MControlFont* label = AsFont(make.Area(u"MText", kNameLabel, CRect{25, 60, 75, 107}))) {
         label->SetTitle(model::GetText(29));
         label->SetFontWidth(13); // "Name:" has 50 pixels
         label->SetTextColor(0xFFFFFFFF);
         label->SetVAlignment(4);
     }
-    auto* field = dynamic_cast<MEdit*>(make.Control(u"MEdit", 35, CRect{75, 60, 257, 107}));
+    auto* field = dynamic_cast<MEdit*>(make.Control(u"MEdit", kNameField, CRect{75, 60, 257, 107}));
     if (field) {
         SetImageStem(field, u"img_edit_bkg");
         field->SetTextColor(0xFF38E3ED);
@@ -40,7 +40,8 @@ void NameEditDlg::InitUI(const CRect& client) {
         field->SetTitle(m_name);
     }
     m_field = field;
-    MControl* save = make.Control(u"MButton", 36, CRect{(w - 167) / 2, h - 60, (w - 167) / 2 + 167, h - 6});
+    MControl* save =
+        make.Control(u"MButton", kSaveButton, CRect{(w - 167) / 2, h - 60, (w - 167) / 2 + 167, h - 6});
     SetImageStem(save, u"btn_appy");
     if (MControlFont* font = AsFont(save)) {
         font->SetTitle(model::GetText(21));
@@ -59,11 +60,11 @@ LRESULT NameEditDlg::OnMessage(UINT id, UINT code, WPARAM, LPARAM) {
     if (code != NM_CLICKED) {
         return 0;
     }
-    if (id == 33) {
+    if (id == kCloseButton) {
         DoCancel();
         return 1;
     }
-    if (id == 36) {
+    if (id == kSaveButton) {
         Save();
         return 1;
     }

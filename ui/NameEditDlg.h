@@ -14,6 +14,15 @@ public:
     static constexpr int kWidth = 330;
     static constexpr int kHeight = 180;
     static constexpr int kMaxNameLength = 30;
+    /// The dialog's controls.
+    enum Control : int {
+        kBackground = 31,
+        kTitle = 32,
+        kCloseButton = 33,
+        kNameLabel = 34,
+        kNameField = 35,
+        kSaveButton = 36
+    };
 
     void SetTitleText(std::u16string title) { m_title = std::move(title); }
     void SetName(std::u16string name) { m_name = std::move(name); }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PageRules.h"
 
+#include "host/KeyPageIds.h"
+#include "host/LightPageIds.h"
+#include "host/MacroPageIds.h"
+#include "host/MusicPageIds.h"
+#include "host/SettingPageIds.h"
 #include "toolkit/core/MControl.h"
 
 namespace ui {
 
 using namespace tessel;
+using namespace host;
 
 TabAction DecideTabClick(bool connected, int currentPage, int selectedPage) {
     if (!connected) {
@@ -18,7 +24,7 @@ TabAction DecideTabClick(bool connected, int currentPage, int selectedPage) {
 }
 
 int DecideSubPageClick(int currentSelect, int clicked) {
-    if (clicked != kKeySelectButton && clicked != kLightSelectButton) {
+    if (clicked != frame::kKeySelectButton && clicked != frame::kLightSelectButton) {
         return 0;
     }
     return clicked == currentSelect ? 0 : clicked;
@@ -29,20 +35,20 @@ namespace {
 // Rows that take any code.
 Route RouteAnyCode(UINT id) {
     switch (id) {
-    case 64: // key page keyboard (the music page's shares the id; the window tells them apart)
-    case 79: // single-key capture box
-    case 83: // combination capture box
-    case 84:
-    case 85:
+    case key_page::kKeyboard: // the music page's drawing shares the id; the window tells them apart
+    case key_page::kSingleBox:
+    case key_page::kCombinationBox:
+    case key_page::kCombinationSpareA:
+    case key_page::kCombinationSpareB:
         return Route::Key;
-    case 88: // light keyboard: no effect, but routed
-    case 96:
-    case 97:
-    case 98:
+    case light_page::kKeyboard: // no effect, but routed
+    case light_page::kRedField:
+    case light_page::kGreenField:
+    case light_page::kBlueField:
         return Route::Light;
-    case 130: // macro list
-    case 137: // step list
-    case 151: // Key field
+    case macro_page::kMacroList:
+    case macro_page::kStepList:
+    case macro_page::kKeyField:
         return Route::Macro;
     default:
         return Route::None;
@@ -51,54 +57,54 @@ Route RouteAnyCode(UINT id) {
 
 Route RouteClick(UINT id) {
     switch (id) {
-    case 34:
-    case 35:
-    case 36:
-    case kPageTabs:
-    case kKeySelectButton:
-    case kLightSelectButton:
+    case frame::kCloseButton:
+    case frame::kMinimizeButton:
+    case frame::kSettingsButton:
+    case frame::kPageTabs:
+    case frame::kKeySelectButton:
+    case frame::kLightSelectButton:
         return Route::Frame;
-    case 62:
-    case 63:
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 73:
-    case 75:
-    case 86:
-    case 87:
+    case key_page::kStandardLayer:
+    case key_page::kFnLayer:
+    case key_page::kAddProfile:
+    case key_page::kRenameProfile:
+    case key_page::kDeleteProfile:
+    case key_page::kImportProfile:
+    case key_page::kExportProfile:
+    case key_page::kOnScreenKeyboard:
+    case key_page::kProfileList:
+    case key_page::kTypeList:
+    case key_page::kBrowse:
+    case key_page::kSave:
         return Route::Key;
-    case 91:
-    case 100:
-    case 118:
-    case 120:
-    case 122:
-    case 123:
-    case 124:
-    case 125:
+    case light_page::kModeList:
+    case light_page::kColorfulBox:
+    case light_page::kBrightnessSlider:
+    case light_page::kSpeedSlider:
+    case light_page::kDirectionLeft:
+    case light_page::kDirectionRight:
+    case light_page::kDirectionUp:
+    case light_page::kDirectionDown:
         return Route::Light;
-    case 129:
-    case 132:
-    case 133:
-    case 134:
-    case 135:
-    case 149:
+    case macro_page::kAddMacro:
+    case macro_page::kRecord:
+    case macro_page::kDeleteStep:
+    case macro_page::kClearSteps:
+    case macro_page::kInsertStep:
+    case macro_page::kCommandList:
         return Route::Macro;
-    case 157:
-    case 159:
-    case 161:
-    case 163:
+    case music_page::kBarModeList:
+    case music_page::kAmplitudeSlider:
+    case music_page::kBackgroundModeList:
+    case music_page::kBackgroundBrightnessSlider:
         return Route::Music;
-    case 166:
-    case 168:
-    case 169:
-    case 170:
+    case setting_page::kRestoreFactory:
+    case setting_page::kDisableWindowsKeys:
+    case setting_page::kDisableAltTab:
+    case setting_page::kDisableAltF4:
         return Route::Setting;
     default:
-        return id >= 101 && id <= 116 ? Route::Light : Route::None;
+        return id >= light_page::kFirstPreset && id <= light_page::kLastPreset ? Route::Light : Route::None;
     }
 }
 
@@ -108,12 +114,14 @@ Route RouteOf(UINT id, UINT code) {
     if (const Route any = RouteAnyCode(id); any != Route::None) {
         return any;
     }
-    if (id == 92) {
+    if (id == light_page::kColorWheel) {
         return code == NM_COLORPICKED ? Route::Light : Route::None;
     }
     // A slider reports drag and wheel steps as scrolls and its release as a click; the pages
     // write a value whenever it changed, so the wheel counts as a drag does.
-    if (code == NM_SCROLLED && (id == 118 || id == 120 || id == 159 || id == 163)) {
+    if (code == NM_SCROLLED &&
+        (id == light_page::kBrightnessSlider || id == light_page::kSpeedSlider ||
+         id == music_page::kAmplitudeSlider || id == music_page::kBackgroundBrightnessSlider)) {
         return RouteClick(id);
     }
     return code == NM_CLICKED ? RouteClick(id) : Route::None;

@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/PageIds.h"
 #include "toolkit/platform/Win32Types.h"
 
 // The main window's rules for switching pages and for routing control notifications, kept apart
 // from the controls so that they can be checked on their own.
 namespace ui {
-
-/// Control ids of the page tree.
-enum PageControl : int {
-    kPageTabs = 39,
-    kKeySubPage = 45,
-    kLightSubPage = 46,
-    kKeySelectButton = 60,
-    kLightSelectButton = 61,
-};
 
 /// What a click on the page tabs does.
 enum class TabAction {
@@ -26,13 +18,14 @@ enum class TabAction {
 /// The tab click: `selectedPage` is the id of the tab now selected.
 TabAction DecideTabClick(bool connected, int currentPage, int selectedPage);
 
-/// The select button whose sub-page is to be shown after a click on `clicked` (60 or 61), or 0
-/// when nothing changes (the shown one clicked again, or an id that is not a select button).
+/// The select button whose sub-page is to be shown after a click on `clicked` (KEY or LIGHT), or
+/// 0 when nothing changes (the shown one clicked again, or an id that is not a select button).
 int DecideSubPageClick(int currentSelect, int clicked);
 
 /// The sub-page a select button shows.
 inline int SubPageOf(int selectButton) {
-    return selectButton == kLightSelectButton ? kLightSubPage : kKeySubPage;
+    return selectButton == host::frame::kLightSelectButton ? host::frame::kLightSubPage
+                                                           : host::frame::kKeySubPage;
 }
 
 /// Who handles a control's notification.

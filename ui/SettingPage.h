@@ -7,11 +7,11 @@ namespace ui {
 
 class MacroPage;
 
-/// The SETTING page (44): the factory reset and the three game-mode boxes, whose values are
+/// The SETTING page: the factory reset and the three game-mode boxes, whose values are
 /// stored (profile 1) and sent to the keyboard in the settings block.
 class SettingPage : public BasicPage {
 public:
-    SettingPage(tessel::MTabLayout* container, app::MainWindowHost& host)
+    SettingPage(tessel::MTabLayout* container, host::MainWindowHost& host)
         : BasicPage(container), m_host(host) {}
 
     void Create(TextBinder& texts);
@@ -21,18 +21,15 @@ public:
 
     tessel::LRESULT OnControlMessage(tessel::UINT id, tessel::UINT code, tessel::WPARAM wParam,
                                      tessel::LPARAM lParam) override;
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override;
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override;
 
     /// Asks, and on Yes empties the store and resets the keyboard.
     void RestoreFactory();
     /// Stores a game-mode box's state and sends the settings block.
     void ToggleGameMode(int id);
 
-    /// The stored key of a game-mode box (168 to 170); empty for other ids.
-    static const char16_t* GameModeKey(int id);
-
 private:
-    app::MainWindowHost& m_host;
+    host::MainWindowHost& m_host;
     MacroPage* m_macro = nullptr;
     tessel::MControl* m_keyboard = nullptr;
     tessel::MControl* m_boxes[3] = {};

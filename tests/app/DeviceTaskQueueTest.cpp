@@ -6,7 +6,7 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 
 std::vector<int> Drain(app::DeviceTaskQueue& queue) {
     std::vector<int> order;

@@ -6,9 +6,9 @@
 
 namespace {
 
-using app::DeviceTask;
 using device::HidReport;
 using device::sim::SimFirmware;
+using host::DeviceTask;
 using namespace workertest;
 
 // Cycles are driven directly: each call is one pass of the task consumer.
@@ -348,7 +348,7 @@ TEST_F(DeviceWorkerTest, MusicPageStreamsFramesWhenNothingIsQueued) {
     worker.Cycle(); // not on the music page
     EXPECT_EQ(frames.GetTaken(), 0);
 
-    worker.SetCurrentPage(app::DeviceWorker::kMusicPage);
+    worker.SetCurrentPage(host::kPageMusic);
     worker.Cycle();
     EXPECT_EQ(streamed(), 1);
     worker.QueueTask(DeviceTask::SettingsBlock); // a task interrupts the stream for one cycle

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace mainwindowtest;
-using app::DeviceTask;
+using host::DeviceTask;
 using Clock = std::chrono::steady_clock;
 
 // The ending against a worker on its own thread and the real clock: what is measured here is how
@@ -56,7 +56,7 @@ TEST_P(EndingPaths, EndsWithinTwoAndAHalfSecondsAndFinishesTheQueuedKeyTable) {
 
     const std::chrono::milliseconds took = EndAndMeasure([&] {
         if (GetParam().by == CloseBy::CloseControl) {
-            window->OnMessage(34, tessel::NM_CLICKED, 0, 0);
+            window->OnMessage(host::frame::kCloseButton, tessel::NM_CLICKED, 0, 0);
         } else {
             tessel::HeadlessBackend::Active()->RequestClose(window->GetSafeHwnd());
         }
@@ -88,10 +88,10 @@ TEST_F(MainWindowEnding, EndRequestOfASignalEndsTheSameWay) {
     Build();
     WaitUntilSynchronised();
     RecordingPage macro;
-    window->RegisterPage(app::kPageMacro, &macro);
-    window->SwitchPage(app::kPageMacro);
+    window->RegisterPage(host::kPageMacro, &macro);
+    window->SwitchPage(host::kPageMacro);
     const std::chrono::milliseconds took =
-        EndAndMeasure([&] { window->PostFromAnyThread(app::kMsgEndRequest); });
+        EndAndMeasure([&] { window->PostFromAnyThread(host::kMsgEndRequest); });
     EXPECT_LT(took.count(), 2500);
     EXPECT_EQ(macro.calls.back(), "hide"); // left: a recording would have been stopped
 }
@@ -107,7 +107,7 @@ TEST_F(MainWindowEnding, RandomSchedulesEndCleanly) {
         Build();
         RecordingPage pages[5];
         for (int i = 0; i < 5; ++i) {
-            window->RegisterPage(app::kPageHome + i, &pages[i]);
+            window->RegisterPage(host::kPageHome + i, &pages[i]);
         }
         const int steps = std::uniform_int_distribution<int>(5, 40)(random);
         for (int step = 0; step < steps; ++step) {
@@ -125,7 +125,7 @@ TEST_F(MainWindowEnding, RandomSchedulesEndCleanly) {
                 window->QueueDeviceTask(static_cast<DeviceTask>(4 + random() % 4));
                 break;
             case 4:
-                window->SwitchPage(app::kPageHome + static_cast<int>(random() % 5));
+                window->SwitchPage(host::kPageHome + static_cast<int>(random() % 5));
                 break;
             case 5:
                 keyboard.SetSilent(random() % 4 == 0);

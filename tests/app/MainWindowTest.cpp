@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/KeyPageIds.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -11,8 +12,8 @@
 namespace {
 
 using namespace mainwindowtest;
-using app::DeviceTask;
-using app::PageRefresh;
+using host::DeviceTask;
+using host::PageRefresh;
 
 class MainWindowTest : public MainWindowFixture {};
 
@@ -30,14 +31,14 @@ TEST_F(MainWindowTest, WithoutKeyboardTheMusicStartRunsAndTheSynchronisationIsDr
     EXPECT_TRUE(keyboard.GetReceivedReports().empty());
     // Task 1 ran: the analyser was set up and the store got its default music layer.
     EXPECT_EQ(window->GetStore().CountMusicLayers(1), 1);
-    EXPECT_EQ(window->GetCurrentPage(), app::kPageHome);
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
 }
 
 TEST_F(MainWindowTest, PluggingInSynchronisesOnceWithTheCurrentProfileChosenFirst) {
     keyboard.Unplug();
     Build();
     RecordingPage device;
-    window->RegisterPage(app::kPageDevice, &device);
+    window->RegisterPage(host::kPageDevice, &device);
     RunQueued();
 
     // Profile 2 is current in the file, but the run-time field still says 1. A function that
@@ -87,18 +88,18 @@ TEST_F(MainWindowTest, PluggingInSynchronisesOnceWithTheCurrentProfileChosenFirs
               static_cast<int>(device::BlockChunkCount(device::kKeyTableSize)));
 }
 
-// Losing the keyboard on each page: the page's leave actions run on the UI thread, then HOME.
+// Losing the keyboard on each page: the page's leave actions run on the UI thread, then HOME. (What
+// the music page does when left is in the light and music pages' tests.)
 class KeyboardLoss : public MainWindowFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
     Build();
     RunQueued();
     RecordingPage home, shown;
-    window->RegisterPage(app::kPageHome, &home);
+    window->RegisterPage(host::kPageHome, &home);
     window->RegisterPage(GetParam(), &shown);
     window->SwitchPage(GetParam());
     ASSERT_EQ(window->GetCurrentPage(), GetParam());
-    EXPECT_EQ(window->GetVisualizer().IsEnabled(), GetParam() == app::kPageMusic);
     PumpMessages(); // the start's refreshes
     shown.calls.clear();
     shown.threads.clear();
@@ -111,13 +112,12 @@ TEST_P(KeyboardLoss, LeavesThePageOnTheUiThreadAndShowsHome) {
         EXPECT_EQ(thread, std::this_thread::get_id());
     }
     EXPECT_EQ(home.calls.back(), "enter");
-    EXPECT_EQ(window->GetCurrentPage(), app::kPageHome);
-    EXPECT_EQ(window->GetWorker().GetCurrentPage(), app::kPageHome);
-    EXPECT_FALSE(window->GetVisualizer().IsEnabled()); // music lighting is off
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
+    EXPECT_EQ(window->GetWorker().GetCurrentPage(), host::kPageHome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyboardLoss,
-                         testing::Values(app::kPageMacro, app::kPageMusic, app::kPageDevice));
+                         testing::Values(host::kPageMacro, host::kPageMusic, host::kPageDevice));
 
 TEST_F(MainWindowTest, EventReportStartsTheProgramOnceAndAnUnknownIdDoesNothing) {
     Build();
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, MinimisedStartRunsTheComputerSideKeysAndRestoresCentred) 
         EXPECT_TRUE(tessel::IsIconic(hwnd));
     }
 
-    window->PostFromAnyThread(app::kMsgRaise);
+    window->PostFromAnyThread(host::kMsgRaise);
     PumpMessages();
     EXPECT_FALSE(tessel::IsIconic(hwnd));
     tessel::RECT rect{}, work = tessel::GetWorkArea(hwnd);
@@ -207,8 +207,8 @@ TEST_F(MainWindowTest, LanguageChangeIsStoredAndEveryPageAppliesItsTexts) {
     model::SetCurrentLanguage(model::kLanguageEnglish);
     Build();
     RecordingPage home, setting;
-    window->RegisterPage(app::kPageHome, &home);
-    window->RegisterPage(app::kPageSetting, &setting);
+    window->RegisterPage(host::kPageHome, &home);
+    window->RegisterPage(host::kPageSetting, &setting);
     home.calls.clear();
 
     window->ChangeLanguage(model::kLanguageEnglish); // already current: nothing happens
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, MissingOnScreenKeyboardIsToldInTheCurrentLanguage) {
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", folder.Root().c_str(), 1); // nothing installed there
     Build();
-    window->OnMessage(71, tessel::NM_CLICKED, 0, 0);
+    window->OnMessage(host::key_page::kOnScreenKeyboard, tessel::NM_CLICKED, 0, 0);
     setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], base::ToUtf8(model::GetText(95)));
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, SecondCopysRequestRestoresAMinimisedWindow) {
     Build();
     tessel::ShowWindow(window->GetSafeHwnd(), tessel::SW_MINIMIZE);
     ASSERT_TRUE(tessel::IsIconic(window->GetSafeHwnd()));
-    window->PostFromAnyThread(app::kMsgRaise);
+    window->PostFromAnyThread(host::kMsgRaise);
     PumpMessages();
     EXPECT_FALSE(tessel::IsIconic(window->GetSafeHwnd()));
     EXPECT_TRUE(tessel::IsWindowVisible(window->GetSafeHwnd()));

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/DeviceMainDlg.h"
-#include "app/MainWindowMessages.h"
 #include "base/Clock.h"
+#include "host/MainWindowMessages.h"
 #include "platform/DesktopServices.h"
 #include "tests/device/SyncTestSupport.h"
 #include "toolkit/platform/Backend.h"
@@ -46,14 +46,14 @@ private:
 };
 
 // A page that notes what the window asked of it, and on which thread.
-class RecordingPage : public app::MainPage {
+class RecordingPage : public host::MainPage {
 public:
     void Show(bool visible) override { Note(visible ? "show" : "hide"); }
     void OnLeave() override { Note("leave"); }
     void OnEnter() override { Note("enter"); }
     void ApplyTexts() override { Note("texts"); }
-    void OnPageRefresh(int refresh, tessel::LPARAM data) override {
-        Note("refresh " + std::to_string(refresh) + (data ? " " + std::to_string(data) : ""));
+    void OnPageRefresh(host::PageRefresh refresh, uintptr_t data) override {
+        Note("refresh " + std::to_string(int(refresh)) + (data ? " " + std::to_string(data) : ""));
     }
     std::vector<std::string> calls;
     std::vector<std::thread::id> threads;
@@ -108,7 +108,7 @@ protected:
     void Build() {
         window = std::make_unique<app::DeviceMainDlg>(app::DeviceMainDlg::Setup{
             keyboard, m_deviceClock, desktop, folder.Folder(), u"3F51", u"5A09", nullptr,
-            [this](tessel::HWND, const std::u16string& text, const std::u16string&, app::MessageBoxKind) {
+            [this](tessel::HWND, const std::u16string& text, const std::u16string&, host::MessageBoxKind) {
                 messages.push_back(base::ToUtf8(text));
                 return messageAnswer;
             },

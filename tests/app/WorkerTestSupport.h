@@ -13,7 +13,7 @@ namespace workertest {
 
 using namespace synctest;
 
-class CountingMusic : public app::MusicStarter {
+class CountingMusic : public host::MusicStarter {
 public:
     void RestartMusic() override { ++restarts; }
     std::atomic<int> restarts{0};
@@ -50,7 +50,7 @@ protected:
     CountingMusic music;
     FrameSource frames;
     device::DeviceConnection connection{
-        keyboard, clock, {[this] { worker.QueueTask(app::DeviceTask::DeviceArrived); }, {}, {}}};
+        keyboard, clock, {[this] { worker.QueueTask(host::DeviceTask::DeviceArrived); }, {}, {}}};
     app::DeviceWorker worker{connection, store, workerClock, pages, music, frames};
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace workertest;
 
 // Polls for what another thread does, for at most five seconds of real time.
@@ -52,11 +52,44 @@ TEST_F(WorkerThreadTest, TakesQueuedTasksAndRestsInBetween) {
 TEST_F(WorkerThreadTest, MusicPageKeepsTheWorkerStreaming) {
     Connect();
     frames.SetFrame({{{20, 0x00FFFFFF}}, true});
-    worker.SetCurrentPage(app::DeviceWorker::kMusicPage);
+    worker.SetCurrentPage(host::kPageMusic);
     ASSERT_TRUE(worker.Start());
     EXPECT_TRUE(Eventually([&] { return keyboard.GetFirmware().streamedFrames >= 3; }));
 
-    worker.SetCurrentPage(40); // leaving the page lets it rest again
+    worker.SetCurrentPage(host::kPageHome); // leaving the page lets it rest again
+    EXPECT_TRUE(worker.Stop());
+}
+
+// The ending's wait: it returns once every task queued before it has run whole (the last report
+// of the last task is in), and gives up after its bound while a task still runs.
+TEST_F(WorkerThreadTest, WaitUntilIdleWaitsForTheQueuedTasksAndNoLonger) {
+    Connect();
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(worker.WaitUntilIdle(1000)); // nothing queued
+    worker.QueueTask(DeviceTask::SettingsBlock);
+    worker.QueueTask(DeviceTask::KeyColors);
+    ASSERT_TRUE(worker.WaitUntilIdle(5000));
+    EXPECT_EQ(ReportsWith(keyboard, device::CmdWriteColors).size(), 7u);
+    EXPECT_EQ(ReportsWith(keyboard, device::CmdEnd).size(), 2u);
+
+    std::mutex mutex;
+    std::condition_variable releasedCondition;
+    bool released = false;
+    pages.onCall = [&](const std::string& call) {
+        if (call == "profiles") { // the synchronisation's first refresh holds the worker in its task
+            std::unique_lock lock(mutex);
+            releasedCondition.wait(lock, [&] { return released; });
+        }
+    };
+    worker.SetSynchronised(false);
+    worker.QueueTask(DeviceTask::InitialSync);
+    EXPECT_FALSE(worker.WaitUntilIdle(100));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    releasedCondition.notify_all();
+    EXPECT_TRUE(worker.WaitUntilIdle(5000));
     EXPECT_TRUE(worker.Stop());
 }
 

@@ -5,11 +5,13 @@
 #include "device/DeviceSync.h"
 #include "device/KeyPositionTable.h"
 #include "device/sim/SimKeyboard.h"
+#include "host/LightPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanel.h"
 #include "lighting/LightPanelRules.h"
 #include "model/Language.h"
 #include "store/ProfileStore.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/lighting/FakeLightPanel.h"
 #include "tests/store/StoreTestSupport.h"
 #include "toolkit/core/MObject.h"
@@ -18,8 +20,9 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace lighting;
+using namespace host::light_page;
 
 constexpr uint16_t kVid = 0x3F51;
 constexpr uint16_t kPid = 0x5A09;
@@ -49,23 +52,23 @@ TEST(KeyColorsOnKeyboard, FramedKeysTakeThePresetOnTheKeyboard) {
 
     // The worker's part: each queued task runs its procedure in order.
     lighttest::FakePanel view;
-    std::vector<DeviceTask> tasks;
-    LightPanel panel(view, store, [&](DeviceTask task) {
-        tasks.push_back(task);
+    hosttest::RecordingHost host(store, [&](DeviceTask task) {
         if (task == DeviceTask::SettingsBlock) {
             sync.WriteSettingsBlock();
         } else if (task == DeviceTask::KeyColors) {
             sync.WriteKeyColors();
         }
     });
+    std::vector<DeviceTask>& tasks = host.tasks;
+    LightPanel panel(view, host);
     panel.RefreshLightModes();
     view.Pick(kCustomMode);
     panel.OnControlMessage(kModeList, tessel::NM_CLICKED, 0, 0);
     EXPECT_EQ(keyboard.GetFirmware().settings[2], kCustomMode); // the keyboard is in Custom
 
     keyboard.ClearReceived();
-    view.keyboard.Frame({20, 26, 8});                      // Q, W, E
-    panel.OnControlMessage(101, tessel::NM_CLICKED, 0, 0); // red
+    view.keyboard.Frame({20, 26, 8});                               // Q, W, E
+    panel.OnControlMessage(kFirstPreset, tessel::NM_CLICKED, 0, 0); // red
     EXPECT_EQ(tasks.back(), DeviceTask::KeyColors);
 
     std::vector<uint8_t> commands;

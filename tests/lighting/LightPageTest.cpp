@@ -7,11 +7,13 @@
 #include "device/DeviceSync.h"
 #include "device/KeyPositionTable.h"
 #include "device/sim/SimKeyboard.h"
+#include "host/LightPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanelRules.h"
 #include "model/KeyLayout.h"
 #include "model/Language.h"
 #include "store/ProfileStore.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/store/StoreTestSupport.h"
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/CCheckButton.h"
@@ -25,9 +27,10 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace tessel;
 using namespace lighting;
+using namespace host::light_page;
 
 constexpr uint16_t kVid = 0x3F51;
 constexpr uint16_t kPid = 0x5A09;
@@ -63,15 +66,7 @@ protected:
             m_board->AddKeyItem(std::u16string(key.name), std::u16string(key.name), key.code,
                                 CRect{key.rect.left, key.rect.top, key.rect.right, key.rect.bottom});
         }
-        m_light = std::make_unique<LightPage>(*m_page, store, [this](DeviceTask task) {
-            tasks.push_back(task);
-            // The worker's part, at once.
-            if (task == DeviceTask::SettingsBlock) {
-                sync.WriteSettingsBlock();
-            } else if (task == DeviceTask::KeyColors) {
-                sync.WriteKeyColors();
-            }
-        });
+        m_light = std::make_unique<LightPage>(*m_page, host);
     }
     void TearDown() override {
         m_light.reset();
@@ -100,7 +95,15 @@ protected:
     device::DeviceList list{keyboard, clock};
     NoPages pages;
     device::DeviceSync sync{list, store, clock, pages};
-    std::vector<DeviceTask> tasks;
+    // The worker's part, at once.
+    hosttest::RecordingHost host{store, [this](DeviceTask task) {
+                                     if (task == DeviceTask::SettingsBlock) {
+                                         sync.WriteSettingsBlock();
+                                     } else if (task == DeviceTask::KeyColors) {
+                                         sync.WriteKeyColors();
+                                     }
+                                 }};
+    std::vector<DeviceTask>& tasks = host.tasks;
 
     ui::TextBinder m_texts;
     ui::LightPageControls m_controls;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lighting/LightPanel.h"
 
+#include "host/LightPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanelRules.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
 #include "store/ProfileStore.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/lighting/FakeLightPanel.h"
 #include "tests/store/StoreTestSupport.h"
 #include "toolkit/core/MObject.h"
@@ -14,8 +16,9 @@
 
 namespace {
 
-using app::DeviceTask;
+using host::DeviceTask;
 using namespace lighting;
+using namespace host::light_page;
 using lighttest::FakePanel;
 
 class LightPanelTest : public testing::Test {
@@ -45,8 +48,9 @@ protected:
     TempDataFolder folder;
     store::ProfileStore store;
     FakePanel view;
-    std::vector<DeviceTask> tasks;
-    LightPanel panel{view, store, [this](DeviceTask task) { tasks.push_back(task); }};
+    hosttest::RecordingHost host{store};
+    std::vector<DeviceTask>& tasks = host.tasks;
+    LightPanel panel{view, host};
 };
 
 TEST_F(LightPanelTest, EmptyDatabaseSeedsTheCatalogueWithWaveCurrent) {
@@ -134,10 +138,10 @@ TEST_P(LightModeShownTest, ControlsFollowTheFeatureBits) {
     EXPECT_EQ(view.IsShown(kColorfulBox), c.colorful);
     EXPECT_EQ(view.IsShown(kColorfulLabel), c.colorful);
     EXPECT_TRUE(view.IsShown(kColorWheel));
-    EXPECT_TRUE(view.IsShown(kFirstPresetId));
+    EXPECT_TRUE(view.IsShown(kFirstPreset));
     EXPECT_EQ(view.IsEnabled(kColorWheel), c.colorGroupEnabled);
     EXPECT_EQ(view.IsEnabled(kGreenField), c.colorGroupEnabled);
-    EXPECT_EQ(view.IsEnabled(kLastPresetId), c.colorGroupEnabled);
+    EXPECT_EQ(view.IsEnabled(kLastPreset), c.colorGroupEnabled);
     EXPECT_EQ(view.keyboard.frameSelect, c.frameSelect);
     EXPECT_EQ(store.GetCurrentLightMode(), c.mode);
     EXPECT_EQ(store.GetCurrentLightModeId(), c.mode);

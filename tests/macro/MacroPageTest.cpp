@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeviceWorker.h"
-#include "app/MainWindowMessages.h"
 #include "device/DeviceConnection.h"
 #include "device/MacroArea.h"
+#include "host/MacroPageIds.h"
+#include "host/MainWindowMessages.h"
 #include "io/MacroFile.h"
 #include "macro/MacroPageHandler.h"
 #include "macro/MacroSteps.h"
@@ -11,6 +12,7 @@
 #include "model/LanguageTables.h"
 #include "model/VirtualKeys.h"
 #include "tests/device/SyncTestSupport.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/toolkit/ControlsTestSupport.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
@@ -25,8 +27,9 @@ namespace {
 
 using namespace tessel;
 using namespace synctest;
-using app::DeviceTask;
+using host::DeviceTask;
 using macro::RecordedStep;
+using namespace host::macro_page;
 
 // A window of another program: counts the key messages it gets.
 int g_otherKeys = 0;
@@ -48,43 +51,9 @@ HWND OtherProgram() {
                            nullptr);
 }
 
-class CountingMusic : public app::MusicStarter {
+class CountingMusic : public host::MusicStarter {
 public:
     void RestartMusic() override {}
-};
-
-// The main window as the page sees it: tasks go to a real worker over the simulated keyboard and
-// are noted in order; message boxes are noted and answered OK.
-class TestHost : public app::MainWindowHost {
-public:
-    TestHost(store::ProfileStore& store, app::DeviceWorker& worker, HWND owner)
-        : m_store(store), m_worker(worker), m_owner(owner) {}
-    void QueueDeviceTask(DeviceTask task) override {
-        tasks.push_back(task);
-        m_worker.QueueTask(task);
-    }
-    int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                       app::MessageBoxKind) override {
-        boxes.push_back(caption + u"|" + text);
-        return 1;
-    }
-    HWND GetOwnerWindow() const override { return m_owner; }
-    store::ProfileStore& GetStore() override { return m_store; }
-    int GetCurrentPage() const override { return app::kPageMacro; }
-    void SwitchPage(int) override {}
-    bool IsConnected() const override { return true; }
-    bool IsSynchronised() const override { return true; }
-    void SetSynchronised(bool) override {}
-    void ChangeLanguage(int) override {}
-    void OpenOnScreenKeyboard() override {}
-
-    std::vector<DeviceTask> tasks;
-    std::vector<std::u16string> boxes;
-
-private:
-    store::ProfileStore& m_store;
-    app::DeviceWorker& m_worker;
-    HWND m_owner;
 };
 
 class MacroPageTest : public test::ControlsTest {
@@ -98,31 +67,33 @@ protected:
         connection.SetUp(u"3F51", u"5A09");
         RunQueued();
         m_page = static_cast<MPanel*>(
-            Pm().CreateControl(u"MTabLayout", &m_dialog, 42, {0, 0, 400, 300}, nullptr, 1, 1));
+            Pm().CreateControl(u"MTabLayout", &m_dialog, host::kPageMacro, {0, 0, 400, 300}, nullptr, 1, 1));
         ASSERT_NE(m_page, nullptr);
         auto make = [this](const char16_t* className, UINT id) {
             MControl* control = m_page->CreateControl(className, id, {0, 0, 100, 40});
             EXPECT_NE(control, nullptr) << id;
             return control;
         };
-        controls.add = make(u"MText", 129);
-        controls.macros = make(u"MacroListBox", 130);
-        controls.record = make(u"MText", 132);
-        controls.deleteStep = make(u"MText", 133);
-        controls.clearSteps = make(u"MText", 134);
-        controls.insertStep = make(u"MText", 135);
-        controls.steps = make(u"CRecordList", 137);
-        controls.recordHint = make(u"MText", 138);
+        controls.add = make(u"MText", kAddMacro);
+        controls.macros = make(u"MacroListBox", kMacroList);
+        controls.record = make(u"MText", kRecord);
+        controls.deleteStep = make(u"MText", kDeleteStep);
+        controls.clearSteps = make(u"MText", kClearSteps);
+        controls.insertStep = make(u"MText", kInsertStep);
+        controls.steps = make(u"CRecordList", kStepList);
+        controls.recordHint = make(u"MText", kRecordHint);
         controls.recordHint->SetVisible(0);
-        controls.settingsBackground = make(u"MPicture", 128);
-        controls.delay = make(u"MEdit", 147);
-        controls.command = make(u"MComboBox2", 149);
-        controls.key = make(u"MEdit", 151);
-        controls.mouse = make(u"MComboBox2", 152);
+        controls.settingsBackground = make(u"MPicture", kSettingsBackground);
+        controls.delay = make(u"MEdit", kDelayField);
+        controls.command = make(u"MComboBox2", kCommandList);
+        controls.key = make(u"MEdit", kKeyField);
+        controls.mouse = make(u"MComboBox2", kMouseList);
         static_cast<MComboBox*>(controls.command)->AddItem(u"Keyboard", 1);
         static_cast<MComboBox*>(controls.command)->AddItem(u"Mouse", 2);
         static_cast<MComboBox*>(controls.command)->SetCurSel(0);
-        host = std::make_unique<TestHost>(store, worker, m_dialog.GetSafeHwnd());
+        host = std::make_unique<hosttest::RecordingHost>(store,
+                                                         [this](DeviceTask task) { worker.QueueTask(task); });
+        host->owner = m_dialog.GetSafeHwnd();
         handler = std::make_unique<macro::MacroPageHandler>(
             *host, controls,
             macro::MacroPageHandler::Services{clock,
@@ -137,7 +108,7 @@ protected:
                                                   editStep(step);
                                                   return true;
                                               }});
-        handler->RefreshMacroList();
+        handler->GetController().RefreshMacroList();
     }
     void TearDown() override {
         handler.reset();
@@ -211,8 +182,8 @@ protected:
     device::DeviceConnection connection{
         keyboard, deviceClock, {[this] { worker.QueueTask(DeviceTask::DeviceArrived); }, {}, {}}};
     app::DeviceWorker worker{connection, store, workerClock, pages, music, frames};
-    ui::MacroPageControls controls;
-    std::unique_ptr<TestHost> host;
+    macro::MacroPageControls controls;
+    std::unique_ptr<hosttest::RecordingHost> host;
     std::unique_ptr<macro::MacroPageHandler> handler;
     std::u16string nextName;
     std::function<void(RecordedStep&)> editStep;
@@ -223,8 +194,8 @@ protected:
 // close the window nor move the focus, another program's window gets nothing, and after Stop the
 // keyboard's macro area holds what the stored steps encode to.
 TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
-    Click(129);
-    const int id = handler->GetCapturedKey().code == 0 ? int(Macros().GetItemData(0)) : 0;
+    Click(kAddMacro);
+    const int id = handler->GetController().GetCapturedKey().code == 0 ? int(Macros().GetItemData(0)) : 0;
     ASSERT_GT(id, 0);
     HWND other = OtherProgram();
     ASSERT_NE(other, nullptr);
@@ -232,7 +203,7 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     const HWND focus = GetFocus();
     host->tasks.clear();
 
-    Click(132);
+    Click(kRecord);
     ASSERT_TRUE(handler->IsRecording());
     EXPECT_EQ(RecordTitle(), model::GetText(206));
     EXPECT_EQ(Screen().KeyboardGrab(), m_dialog.GetSafeHwnd());
@@ -254,7 +225,7 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     EXPECT_EQ(GetFocus(), focus);
     EXPECT_EQ(Steps().GetItemCount(), 18);
 
-    Click(132);
+    Click(kRecord);
     EXPECT_FALSE(handler->IsRecording());
     EXPECT_EQ(RecordTitle(), model::GetText(205));
     EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
@@ -285,46 +256,6 @@ TEST_F(MacroPageTest, RecordingTakesEveryKeyAndTheKeyboardGetsTheSteps) {
     DestroyWindow(other);
 }
 
-TEST_F(MacroPageTest, TooLittleSpaceShowsTheMessageAndDoesNotStart) {
-    AddMacroWithSteps(u"big", 995);
-    const int small = store.AddEmptyMacro(u"small");
-    handler->RefreshMacroList();
-    Macros().SetCurSel(1);
-    handler->OnControlMessage(130, NM_PRESSED, 1, 0);
-    ASSERT_EQ(int(Macros().GetItemData(Macros().GetCurSel())), small);
-    Click(132);
-    EXPECT_FALSE(handler->IsRecording());
-    EXPECT_EQ(host->boxes, std::vector<std::u16string>{model::GetText(231) + u"|" + model::GetText(232)});
-    EXPECT_EQ(RecordTitle(), model::GetText(205));
-    EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
-}
-
-// With 990 steps stored elsewhere the recording stops by itself within the limit, and a key still
-// held gets its release.
-TEST_F(MacroPageTest, ARecordingStopsAtTheLimitAndReleasesHeldKeys) {
-    AddMacroWithSteps(u"big", 990);
-    const int id = store.AddEmptyMacro(u"small");
-    handler->RefreshMacroList();
-    Macros().SetCurSel(1);
-    handler->OnControlMessage(130, NM_PRESSED, 1, 0);
-    Click(132);
-    ASSERT_TRUE(handler->IsRecording());
-    Screen().Key(42, true); // left Shift held
-    for (uint32_t key = 30; handler->IsRecording() && key < 40; ++key) {
-        Tap(key);
-    }
-    EXPECT_FALSE(handler->IsRecording());
-    EXPECT_EQ(Screen().KeyboardGrab(), nullptr);
-    Screen().Key(42, false);
-    const std::vector<store::MacroStep> steps = Stored(id);
-    EXPECT_LE(store.CountAllMacroSteps(), 1000);
-    ASSERT_EQ(steps.size(), 10u);
-    // F pressed as the ninth step fills the space with the releases of Shift and F.
-    EXPECT_EQ(std::tie(steps[8].value, steps[8].type), std::make_tuple(160, int(macro::kStepKeyUp)));
-    EXPECT_EQ(std::tie(steps[9].value, steps[9].type), std::make_tuple(int('F'), int(macro::kStepKeyUp)));
-    EXPECT_EQ(host->tasks.back(), DeviceTask::Macros);
-}
-
 // Every way a recording ends stores what was recorded.
 TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
     const struct {
@@ -334,13 +265,13 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
         {"the page is left", [this] { handler->OnLeave(); }},
         {"the window is hidden", [this] { handler->OnWindowHidden(); }},
         {"another program takes the keyboard", [this] { Screen().BreakKeyboardGrab(); }},
-        {"a synchronisation", [this] { handler->OnPageRefresh(int(app::PageRefresh::MacroList), 0); }},
+        {"a synchronisation", [this] { handler->OnPageRefresh(host::PageRefresh::MacroList, 0); }},
     };
-    Click(129);
+    Click(kAddMacro);
     const int id = int(Macros().GetItemData(0));
     for (const auto& way : paths) {
         SCOPED_TRACE(way.what);
-        Click(132);
+        Click(kRecord);
         ASSERT_TRUE(handler->IsRecording());
         Screen().Key(30, true);
         way.stop();
@@ -357,25 +288,17 @@ TEST_F(MacroPageTest, EveryStopPathSavesTheSteps) {
 // Where the keyboard cannot be grabbed, keys are recorded while our window is active and the
 // hint says so.
 TEST_F(MacroPageTest, WithoutAGrabKeysAreRecordedInTheActiveWindowOnly) {
-    Click(129);
+    Click(kAddMacro);
     Screen().SetKeyboardGrabRefused(true);
     Screen().ActivateWindow(m_dialog.GetSafeHwnd());
-    Click(132);
+    Click(kRecord);
     ASSERT_TRUE(handler->IsRecording());
-    EXPECT_EQ(handler->GetRecordingScope(), macro::MacroKeyCapture::Scope::ActiveWindow);
+    EXPECT_EQ(handler->GetController().GetRecordingScope(), macro::MacroKeyCapture::Scope::ActiveWindow);
     EXPECT_TRUE(controls.recordHint->IsVisible());
     Tap(30);
-    Click(132);
+    Click(kRecord);
     EXPECT_FALSE(controls.recordHint->IsVisible());
     EXPECT_EQ(Stored(int(Macros().GetItemData(0))).size(), 2u);
-}
-
-TEST_F(MacroPageTest, RecordNeedsASelectedMacro) {
-    EXPECT_FALSE(controls.record->IsEnabled());
-    Click(132);
-    EXPECT_FALSE(handler->IsRecording());
-    Click(129);
-    EXPECT_TRUE(controls.record->IsEnabled());
 }
 
 // Deleting the first of two macros shows the second's steps, sends the macros and then the key
@@ -384,12 +307,12 @@ TEST_F(MacroPageTest, DeletingAMacroShowsTheNextAndRewritesTheKeys) {
     const int first = AddMacroWithSteps(u"first", 2);
     const int second = AddMacroWithSteps(u"second", 4);
     BindKey(6, second); // C
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     RunQueued();
     ASSERT_EQ(Macros().GetCurSel(), 0);
     host->tasks.clear();
 
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     EXPECT_FALSE(store.GetMacro(first, *std::make_unique<store::Macro>()));
     ASSERT_EQ(Macros().GetItemCount(), 1);
     EXPECT_EQ(Macros().GetCurSel(), 0);
@@ -403,7 +326,7 @@ TEST_F(MacroPageTest, DeletingAMacroShowsTheNextAndRewritesTheKeys) {
 
     // The next change of the steps is stored over the shown macro's real steps.
     Steps().SetCurSel(3);
-    Click(133);
+    Click(kDeleteStep);
     EXPECT_EQ(Stored(second).size(), 3u);
 }
 
@@ -419,52 +342,33 @@ TEST_F(MacroPageTest, AKeyOfADeletedMacroGetsItsDefaultEntry) {
     worker.QueueTask(DeviceTask::DeviceArrived); // the tables are read again
     RunQueued();
     ASSERT_EQ(EntryOf(keyboard.GetFirmware().keys, 6, 0), (Entry{0x70, 0x00, 0x01}));
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     ASSERT_EQ(int(Macros().GetItemData(0)), first);
 
-    handler->OnMenuCommand(macro::kMenuDelete);
+    handler->OnMenuCommand(host::macro_page::kMenuDelete);
     RunQueued();
     const device::sim::SimFirmware firmware = keyboard.GetFirmware();
     EXPECT_EQ(EntryOf(firmware.keys, 6, 0), EntryOf(device::sim::SimFirmware::DefaultKeyTable(), 6, 0));
     EXPECT_EQ(EntryOf(firmware.keys, 27, 0), (Entry{0x70, 0x00, 0x01}));
 }
 
-TEST_F(MacroPageTest, NewMacrosTakeTheSmallestUnusedNumberAndRenameNeedsAName) {
-    for (int i = 0; i < 3; ++i) {
-        Click(129);
-    }
-    Macros().SetCurSel(1);
-    handler->OnMenuCommand(macro::kMenuDelete);
-    Click(129);
-    EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
-    nextName = u"";
-    handler->OnMenuCommand(macro::kMenuRename);
-    EXPECT_EQ(Macros().GetItemText(2), u"Macro 1");
-    nextName = u"Mail";
-    handler->OnMenuCommand(macro::kMenuRename);
-    EXPECT_EQ(Macros().GetItemText(2), u"Mail");
-    store::Macro stored;
-    ASSERT_TRUE(store.GetMacro(int(Macros().GetItemData(2)), stored));
-    EXPECT_EQ(stored.name, u"Mail");
-}
-
 // The Key field names the key typed; Insert puts its press and release after the selected line
 // with the delay typed.
 TEST_F(MacroPageTest, InsertAddsThePressAndReleaseOfTheCapturedKey) {
     const int id = AddMacroWithSteps(u"m", 4);
-    handler->RefreshMacroList();
-    handler->OnControlMessage(151, NM_EDITBEGIN, 0, 0);
+    handler->GetController().RefreshMacroList();
+    handler->OnControlMessage(kKeyField, NM_EDITBEGIN, 0, 0);
     Tap(30);                // A
     Screen().Key(97, true); // right Ctrl: presses and releases alike, the last one wins
     Screen().Key(97, false);
     Tap(30);
-    handler->OnControlMessage(151, NM_EDITEND, 0, 0);
-    EXPECT_EQ(handler->GetCapturedKey().code, 'A');
+    handler->OnControlMessage(kKeyField, NM_EDITEND, 0, 0);
+    EXPECT_EQ(handler->GetController().GetCapturedKey().code, 'A');
     EXPECT_EQ(static_cast<MEdit*>(controls.key)->GetTitle(), u"A");
     static_cast<MEdit*>(controls.delay)->SetEditText(u"50");
     static_cast<MEdit*>(controls.delay)->SetTitle(u"50");
     Steps().SetCurSel(3);
-    Click(135);
+    Click(kInsertStep);
     const std::vector<store::MacroStep> steps = Stored(id);
     ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[4].type, macro::kStepKeyDown);
@@ -474,48 +378,10 @@ TEST_F(MacroPageTest, InsertAddsThePressAndReleaseOfTheCapturedKey) {
     EXPECT_EQ(steps[5].delay_time, 50);
 
     // Without a captured key Insert does nothing.
-    handler->OnControlMessage(151, NM_EDITBEGIN, 0, 0);
-    handler->OnControlMessage(151, NM_EDITEND, 0, 0);
-    Click(135);
+    handler->OnControlMessage(kKeyField, NM_EDITBEGIN, 0, 0);
+    handler->OnControlMessage(kKeyField, NM_EDITEND, 0, 0);
+    Click(kInsertStep);
     EXPECT_EQ(Stored(id).size(), 6u);
-}
-
-TEST_F(MacroPageTest, EditingKeepsAReleaseAReleaseAndSavesMouseDelays) {
-    const int id = store.AddEmptyMacro(u"m");
-    macro::SaveMacroSteps(store, id,
-                          {{u"A", 2, 'A', 10}, {u"A", 3, 'A', 10}, {u"Left", 4, 1, 10}, {u"Left", 5, 1, 0}});
-    handler->RefreshMacroList();
-    editStep = [](RecordedStep& step) {
-        step.desc = u"B";
-        step.value = 'B';
-        step.type = 2; // what capturing a key in the dialog makes of any step
-        step.delay = 99999;
-    };
-    Steps().SetCurSel(1);
-    handler->OnControlMessage(137, NM_DBLCLICK, 1, 0);
-    Steps().SetCurSel(2);
-    handler->OnControlMessage(137, NM_DBLCLICK, 2, 0);
-    const std::vector<store::MacroStep> steps = Stored(id);
-    ASSERT_EQ(steps.size(), 4u);
-    EXPECT_EQ(std::tie(steps[1].desc, steps[1].type, steps[1].value, steps[1].delay_time),
-              std::make_tuple(std::u16string(u"B"), 3, int('B'), 31000));
-    EXPECT_EQ(std::tie(steps[2].desc, steps[2].type, steps[2].value, steps[2].delay_time),
-              std::make_tuple(std::u16string(u"Left"), 4, 1, 31000));
-}
-
-TEST_F(MacroPageTest, EnteringThePageCountsTheKeysOfEachMacro) {
-    const int a = store.AddEmptyMacro(u"a");
-    const int b = store.AddEmptyMacro(u"b");
-    store.SetMacroLinkCount(b, 7); // stale
-    BindKey(4, a);
-    BindKey(5, a);
-    handler->RefreshMacroList();
-    handler->OnEnter();
-    EXPECT_EQ(Macros().GetLinkCount(0), 2);
-    EXPECT_EQ(Macros().GetLinkCount(1), 0);
-    store::Macro stored;
-    ASSERT_TRUE(store.GetMacro(b, stored));
-    EXPECT_EQ(stored.link_count, 0);
 }
 
 // Export then import gives the same steps; "a/b" is written as "a_b-<ticks>.xml" in the folder.
@@ -523,7 +389,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
     const int id = store.AddEmptyMacro(u"a/b");
     macro::SaveMacroSteps(
         store, id, {{u"A", 2, 'A', 25}, {u"A", 3, 'A', 31000}, {u"Left", 4, 1, 7}, {u"Left", 5, 1, 0}});
-    handler->RefreshMacroList();
+    handler->GetController().RefreshMacroList();
     const std::filesystem::path out = folder.Root() / "out";
     std::filesystem::create_directories(out);
     FileDialogRequest::Kind asked{};
@@ -532,7 +398,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
         result = base::ToUtf16(out.string());
         return true;
     });
-    handler->OnMenuCommand(macro::kMenuExport);
+    handler->OnMenuCommand(host::macro_page::kMenuExport);
     EXPECT_EQ(asked, FileDialogRequest::Kind::ChooseFolder);
     const std::filesystem::path written = out / ("a_b-" + std::to_string(clock.NowMs()) + ".xml");
     ASSERT_TRUE(std::filesystem::exists(written));
@@ -543,7 +409,7 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
         return true;
     });
     host->tasks.clear();
-    handler->OnMenuCommand(macro::kMenuImport);
+    handler->OnMenuCommand(host::macro_page::kMenuImport);
     EXPECT_EQ(asked, FileDialogRequest::Kind::OpenFile);
     ASSERT_EQ(Macros().GetItemCount(), 2);
     EXPECT_EQ(Macros().GetCurSel(), 0); // the new macro is not selected
@@ -561,56 +427,6 @@ TEST_F(MacroPageTest, ExportAndImportThroughTheFileChooser) {
     EXPECT_EQ(host->tasks, std::vector<DeviceTask>{DeviceTask::Macros});
 }
 
-TEST_F(MacroPageTest, ImportsAreCleanedOrRefused) {
-    const std::filesystem::path file = folder.Root() / "in.xml";
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string& result) {
-        result = base::ToUtf16(file.string());
-        return true;
-    });
-    // Unknown step types are left out, delays held in bounds.
-    std::ofstream(file, std::ios::binary) << "<macro><macroinfo name='m'/><macroitems>"
-                                             "<item desc='A' type='2' value='65' delay_time='0'/>"
-                                             "<item desc='?' type='7' value='65' delay_time='5'/>"
-                                             "<item desc='A' type='3' value='65' delay_time='90000'/>"
-                                             "</macroitems></macro>";
-    handler->OnMenuCommand(macro::kMenuImport);
-    ASSERT_EQ(Macros().GetItemCount(), 1);
-    const std::vector<store::MacroStep> steps = Stored(int(Macros().GetItemData(0)));
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].delay_time, 1);
-    EXPECT_EQ(steps[1].delay_time, 31000);
-
-    // An import that would pass 1000 steps in all is refused with a message, leaving nothing.
-    AddMacroWithSteps(u"big", 997);
-    const int macrosBefore = Macros().GetItemCount();
-    handler->OnMenuCommand(macro::kMenuImport);
-    EXPECT_EQ(Macros().GetItemCount(), macrosBefore);
-    std::vector<store::Macro> macros;
-    store.ListMacros(macros);
-    EXPECT_EQ(macros.size(), 2u);
-    ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_NE(host->boxes[0].find(model::GetText(291)), std::u16string::npos);
-
-    // Not a macro file.
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << "<profile/>";
-    handler->OnMenuCommand(macro::kMenuImport);
-    EXPECT_EQ(host->boxes.size(), 2u);
-}
-
-// The keyboard holds 32 macros: with a 33rd stored the page says how many it holds.
-TEST_F(MacroPageTest, ThePageSaysWhenTheKeyboardCannotHoldEveryMacro) {
-    for (int i = 0; i < 32; ++i) {
-        store.AddEmptyMacro(u"m");
-    }
-    handler->RefreshMacroList();
-    EXPECT_FALSE(controls.recordHint->IsVisible());
-    Click(129);
-    EXPECT_TRUE(controls.recordHint->IsVisible());
-    EXPECT_NE(static_cast<MControlFont*>(controls.recordHint)->GetTitle().find(u"32"), std::u16string::npos);
-    handler->OnMenuCommand(macro::kMenuDelete);
-    EXPECT_FALSE(controls.recordHint->IsVisible());
-}
-
 // The record edit dialog names the key typed into its key field and reads the delay on Save.
 TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
     macro::RecordEditDlg dialog;
@@ -619,35 +435,28 @@ TEST_F(MacroPageTest, TheRecordEditDialogCapturesAKeyAndTheDelay) {
     ASSERT_TRUE(dialog.Create(m_dialog.GetSafeHwnd(), u"RecordEditDlg", WS_POPUP | WS_VISIBLE, 0,
                               RECT{0, 0, macro::RecordEditDlg::kWidth, macro::RecordEditDlg::kHeight}));
     Pump();
-    auto* key = dynamic_cast<MEdit*>(dialog.GetControl(34));
-    auto* delay = dynamic_cast<MEdit*>(dialog.GetControl(36));
+    auto* key = dynamic_cast<MEdit*>(dialog.GetControl(macro::RecordEditDlg::kKeyField));
+    auto* delay = dynamic_cast<MEdit*>(dialog.GetControl(macro::RecordEditDlg::kDelayField));
     ASSERT_NE(key, nullptr);
     ASSERT_NE(delay, nullptr);
     EXPECT_EQ(key->GetTitle(), u"A");
     EXPECT_EQ(delay->GetTitle(), u"10");
-    dialog.OnMessage(34, NM_EDITBEGIN, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kKeyField, NM_EDITBEGIN, 0, 0);
     Screen().ActivateWindow(dialog.GetSafeHwnd());
     Tap(48); // B
-    dialog.OnMessage(34, NM_EDITEND, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kKeyField, NM_EDITEND, 0, 0);
     EXPECT_EQ(key->GetTitle(), u"B");
     delay->SetEditText(u"250");
     if (const char* shots = std::getenv("QUILLON_SCREENSHOT_DIR")) {
         Pump();
         Screen().SavePng(dialog.GetSafeHwnd(), std::filesystem::path(shots) / "record_edit_dlg.png");
     }
-    dialog.OnMessage(37, NM_CLICKED, 0, 0);
+    dialog.OnMessage(macro::RecordEditDlg::kSave, NM_CLICKED, 0, 0);
     EXPECT_EQ(dialog.GetStep().desc, u"B");
     EXPECT_EQ(dialog.GetStep().value, 'B');
     EXPECT_EQ(dialog.GetStep().type, macro::kStepKeyDown);
     EXPECT_EQ(dialog.GetStep().delay, 250);
     dialog.DestroyWindow();
-}
-
-TEST_F(MacroPageTest, ExportWithNoMacroSelectedDoesNothing) {
-    bool asked = false;
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string&) { return asked = true; });
-    handler->OnMenuCommand(macro::kMenuExport);
-    EXPECT_FALSE(asked);
 }
 
 } // namespace

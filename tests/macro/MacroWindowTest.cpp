@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/MacroPageIds.h"
 #include "macro/MacroPageHandler.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "toolkit/platform/headless/HeadlessBackend.h"
@@ -17,7 +18,7 @@ protected:
         Build();
         RunQueued();
         PumpMessages();
-        window->SwitchPage(app::kPageMacro);
+        window->SwitchPage(host::kPageMacro);
         PumpMessages();
         handler = dynamic_cast<macro::MacroPageHandler*>(window->GetUi()->GetMacroPage()->GetBehaviour());
         ASSERT_NE(handler, nullptr);
@@ -34,9 +35,9 @@ protected:
 
 TEST_F(MacroWindowTest, AMinimisedWindowStopsTheRecordingAndSavesIt) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 1);
-    window->OnMessage(132, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kRecord, NM_CLICKED, 0, 0);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Key(56, true); // Alt+F4: recorded, the window stays
     Screen().Tap(62);
@@ -55,21 +56,21 @@ TEST_F(MacroWindowTest, AMinimisedWindowStopsTheRecordingAndSavesIt) {
 
 TEST_F(MacroWindowTest, TheMacroMenusCommandReachesThePage) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
-    window->OnMessage(129, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
     ASSERT_EQ(MacroCount(), 2);
-    PostMessageW(window->GetSafeHwnd(), app::kMsgMacroMenu, 0, macro::kMenuDelete);
+    PostMessageW(window->GetSafeHwnd(), host::kMsgMacroMenu, 0, host::macro_page::kMenuDelete);
     PumpMessages();
     EXPECT_EQ(MacroCount(), 1);
 }
 
 TEST_F(MacroWindowTest, LeavingThePageStopsTheRecording) {
     BuildOnMacroPage();
-    window->OnMessage(129, NM_CLICKED, 0, 0);
-    window->OnMessage(132, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kAddMacro, NM_CLICKED, 0, 0);
+    window->OnMessage(host::macro_page::kRecord, NM_CLICKED, 0, 0);
     ASSERT_TRUE(handler->IsRecording());
     Screen().Tap(30);
-    window->SwitchPage(app::kPageDevice);
+    window->SwitchPage(host::kPageDevice);
     PumpMessages();
     EXPECT_FALSE(handler->IsRecording());
     EXPECT_EQ(window->GetStore().CountAllMacroSteps(), 2);

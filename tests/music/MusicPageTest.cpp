@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The music page's handlers and the music lighting, without a window and without sound.
+#include "host/MusicPageIds.h"
 #include "model/KeyLayout.h"
 #include "model/Language.h"
 #include "model/LanguageTables.h"
@@ -9,6 +10,7 @@
 #include "music/MusicPageController.h"
 #include "music/Visualizer.h"
 #include "store/ProfileStore.h"
+#include "tests/host/RecordingHost.h"
 #include "tests/store/StoreTestSupport.h"
 #include "toolkit/core/MObject.h"
 
@@ -17,6 +19,8 @@
 
 namespace music {
 namespace {
+
+using namespace host::music_page;
 
 class FakeMusicPage : public MusicPageView {
 public:
@@ -77,13 +81,14 @@ protected:
 
     TempDataFolder folder;
     store::ProfileStore store;
+    hosttest::RecordingHost host{store};
     Visualizer visualizer{nullptr};
     FakeMusicPage view;
     int amplitudeMaximum = 100;
 };
 
 TEST_F(MusicPageTest, ListsHoldTheModesInTheirOrderAndFollowTheLanguage) {
-    MusicPageController page(view, store, visualizer, 100);
+    MusicPageController page(view, host, visualizer, 100);
     EXPECT_EQ(view.Modes(kBarModeList), (std::vector<int>{13, 17, 19, 2, 4, 7, 5}));
     EXPECT_EQ(view.Modes(kBackgroundModeList), (std::vector<int>{0, 13, 17, 19, 1, 2, 3, 4, 7, 5}));
     EXPECT_EQ(view.lists[kBarModeList][0].first, u"Rainbow");
@@ -107,7 +112,7 @@ TEST_F(MusicPageTest, TheDefaultLayerLoadsAndReachesTheAnalyser) {
     EXPECT_EQ(visualizer.GetAnalysisParameters().gain, 100.0f);
     EXPECT_FALSE(visualizer.IsEnabled());
 
-    MusicPageController page(view, store, visualizer, 100);
+    MusicPageController page(view, host, visualizer, 100);
     page.LoadLayer();
     EXPECT_EQ(view.GetSelectedData(kBarModeList), 13);
     EXPECT_EQ(view.GetSelectedData(kBackgroundModeList), 0);
@@ -134,7 +139,7 @@ TEST_P(StoredLayerTest, LoadsFitForThePage) {
     MusicLighting lighting(visualizer, store, nullptr);
     lighting.SetAmplitudeMaximum(c.configuredMaximum);
     lighting.RestartMusic();
-    MusicPageController page(view, store, visualizer, c.configuredMaximum);
+    MusicPageController page(view, host, visualizer, c.configuredMaximum);
     page.LoadLayer();
     EXPECT_EQ(view.GetSelectedData(kBarModeList), c.bar);
     EXPECT_EQ(view.GetSelectedData(kBackgroundModeList), c.background);
@@ -166,7 +171,7 @@ TEST_F(MusicPageTest, ControlChangesReachTheAnalyserAndTheStoreOnlyWhenChanged) 
     ASSERT_EQ(Sql("CREATE TABLE writes(n); CREATE TRIGGER counted AFTER UPDATE ON t_musiclayer_data "
                   "BEGIN INSERT INTO writes VALUES (1); END;"),
               "");
-    MusicPageController page(view, store, visualizer, 100);
+    MusicPageController page(view, host, visualizer, 100);
     page.LoadLayer();
     auto Send = [&](int id, int code) { EXPECT_TRUE(page.OnControlMessage(id, code, 0, 0)); };
 

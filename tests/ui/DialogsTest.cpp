@@ -85,9 +85,15 @@ TEST_P(MessageBoxAnswers, Answer) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageBoxAnswers,
     testing::Values(
-        BoxCase{"Ok", 0, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
-        BoxCase{"Yes", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 33); }, 1},
-        BoxCase{"No", 4, [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, 34); }, 2},
+        BoxCase{"Ok", 0,
+                [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, ui::CUIMessageBox::kFirstButton); },
+                1},
+        BoxCase{"Yes", 4,
+                [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, ui::CUIMessageBox::kFirstButton); },
+                1},
+        BoxCase{"No", 4,
+                [](ui::CUIMessageBox& b) { DialogsTest::ClickControl(b, ui::CUIMessageBox::kSecondButton); },
+                2},
         BoxCase{"Close", 4, [](ui::CUIMessageBox& b) { DialogsTest::Screen().RequestClose(b.GetSafeHwnd()); },
                 2},
         BoxCase{"Escape", 4, [](ui::CUIMessageBox&) { DialogsTest::Screen().Tap(kEvdevEscape); }, 2},
@@ -103,10 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogsTest, TheMessageHoldsThreeLines) {
     ui::CUIMessageBox box(u"one\ntwo\nthree", u"caption", 0);
     Run(box, ui::CUIMessageBox::kWidth, ui::CUIMessageBox::kHeight, [&] {
-        const CRect text = box.GetControl(32) ? box.GetControl(32)->GetRect() : CRect{};
+        const CRect text = box.GetControl(ui::CUIMessageBox::kMessage)
+                               ? box.GetControl(ui::CUIMessageBox::kMessage)->GetRect()
+                               : CRect{};
         // Three lines of the dialog's text at its size need about 60 pixels.
         EXPECT_GE(text.bottom - text.top, 60);
-        EXPECT_LE(text.bottom, box.GetControl(33)->GetRect().top);
+        EXPECT_LE(text.bottom, box.GetControl(ui::CUIMessageBox::kFirstButton)->GetRect().top);
         box.DoOK();
     });
 }
@@ -121,8 +129,8 @@ struct NameCase {
 };
 
 void TypeIntoField(ui::NameEditDlg& dialog, int count) {
-    DialogsTest::ClickControl(dialog, 35, true);
-    auto* field = dynamic_cast<MEdit*>(dialog.GetControl(35));
+    DialogsTest::ClickControl(dialog, ui::NameEditDlg::kNameField, true);
+    auto* field = dynamic_cast<MEdit*>(dialog.GetControl(ui::NameEditDlg::kNameField));
     ASSERT_TRUE(field && field->GetEditHwnd());
     SetWindowTextW(field->GetEditHwnd(), u"");
     for (int i = 0; i < count; ++i) {
@@ -148,19 +156,22 @@ TEST_P(NameDialogAnswers, Answer) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NameDialogAnswers,
     testing::Values(
-        NameCase{"SaveEmpty", u"", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 36); }, 1, u""},
+        NameCase{"SaveEmpty", u"",
+                 [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, ui::NameEditDlg::kSaveButton); }, 1,
+                 u""},
         NameCase{"ThirtyOneTypedKeepThirty", u"",
                  [](ui::NameEditDlg& d) {
                      TypeIntoField(d, 31);
-                     DialogsTest::ClickControl(d, 36);
+                     DialogsTest::ClickControl(d, ui::NameEditDlg::kSaveButton);
                  },
                  1, std::u16string(30, u'a')},
         NameCase{"EnterSaves", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEnter); }, 1,
                  u"Games"},
         NameCase{"EscapeCancels", u"Games", [](ui::NameEditDlg&) { DialogsTest::Screen().Tap(kEvdevEscape); },
                  2, u""},
-        NameCase{"CloseButtonCancels", u"Games", [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, 33); },
-                 2, u""},
+        NameCase{"CloseButtonCancels", u"Games",
+                 [](ui::NameEditDlg& d) { DialogsTest::ClickControl(d, ui::NameEditDlg::kCloseButton); }, 2,
+                 u""},
         NameCase{"WindowManagerCloses", u"Games",
                  [](ui::NameEditDlg& d) { DialogsTest::Screen().RequestClose(d.GetSafeHwnd()); }, 0, u""}),
     [](const auto& test) { return std::string(test.param.name); });

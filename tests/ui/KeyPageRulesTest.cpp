@@ -3,7 +3,7 @@
 
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
-#include "ui/ProfileFiles.h"
+#include "ui/ProfileOperations.h"
 
 #include <gtest/gtest.h>
 

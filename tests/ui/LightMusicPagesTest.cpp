@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The LIGHT sub-page and the MUSIC page in the main window (headless, simulated keyboard, manual
 // worker): what the user does there reaches the store, the queue and the keyboard.
+#include "host/LightPageIds.h"
+#include "host/MusicPageIds.h"
 #include "lighting/LightCatalogue.h"
 #include "lighting/LightPanelRules.h"
 #include "model/Language.h"
 #include "music/MusicLayerRules.h"
+#include "music/MusicOperations.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/keyboard/KeyboardCtrl.h"
@@ -19,7 +22,7 @@ namespace {
 
 using namespace mainwindowtest;
 using namespace tessel;
-using app::DeviceTask;
+using host::DeviceTask;
 
 class LightMusicPagesTest : public MainWindowFixture {
 protected:
@@ -29,17 +32,17 @@ protected:
         Build();
         RunQueued();
         PumpMessages();
-        window->SwitchPage(app::kPageDevice);
+        window->SwitchPage(host::kPageDevice);
         PumpMessages();
     }
     MControl* LightControl(int id) {
-        return window->GetUi()->GetFrame().GetPage(ui::kLightSubPage)->GetControl(id);
+        return window->GetUi()->GetFrame().GetPage(host::frame::kLightSubPage)->GetControl(id);
     }
     MControl* MusicControl(int id) {
-        return window->GetUi()->GetFrame().GetPage(app::kPageMusic)->GetControl(id);
+        return window->GetUi()->GetFrame().GetPage(host::kPageMusic)->GetControl(id);
     }
     void ShowLight() {
-        window->OnMessage(ui::kLightSelectButton, NM_CLICKED, 0, 0);
+        window->OnMessage(host::frame::kLightSelectButton, NM_CLICKED, 0, 0);
         PumpMessages();
     }
     void Click(MControl* control) {
@@ -58,7 +61,7 @@ protected:
 
 TEST_F(LightMusicPagesTest, TheSynchronisationShowsTheCatalogueAndTheSettingsTaskSendsWave) {
     BuildSynchronised();
-    auto* modes = dynamic_cast<MComboBox*>(LightControl(lighting::kModeList));
+    auto* modes = dynamic_cast<MComboBox*>(LightControl(host::light_page::kModeList));
     ASSERT_NE(modes, nullptr);
     EXPECT_EQ(modes->GetItemCount(), 13);
     EXPECT_EQ(modes->GetCurData(), 6);
@@ -70,14 +73,14 @@ TEST_F(LightMusicPagesTest, TheSynchronisationShowsTheCatalogueAndTheSettingsTas
 TEST_F(LightMusicPagesTest, CustomFrameAndRedPresetReachTheKeyboard) {
     BuildSynchronised();
     ShowLight();
-    auto* modes = dynamic_cast<MComboBox*>(LightControl(lighting::kModeList));
+    auto* modes = dynamic_cast<MComboBox*>(LightControl(host::light_page::kModeList));
     ASSERT_TRUE(modes->SelectData(lighting::kCustomMode));
-    window->OnMessage(lighting::kModeList, NM_CLICKED, 0, 0);
+    window->OnMessage(host::light_page::kModeList, NM_CLICKED, 0, 0);
     EXPECT_EQ(window->GetWorker().GetQueue().GetWaiting(),
               (std::vector<DeviceTask>{DeviceTask::SettingsBlock, DeviceTask::KeyColors}));
     RunQueued();
 
-    auto* board = dynamic_cast<KeyboardCtrl*>(LightControl(lighting::kLightKeyboard));
+    auto* board = dynamic_cast<KeyboardCtrl*>(LightControl(host::light_page::kKeyboard));
     ASSERT_NE(board, nullptr);
     CRect q, e;
     for (const KEY_INFO* key : board->GetKeyItems()) {
@@ -96,7 +99,7 @@ TEST_F(LightMusicPagesTest, CustomFrameAndRedPresetReachTheKeyboard) {
     board->OnControlRButtonUp(0, to);
 
     keyboard.ClearReceived();
-    Click(LightControl(101)); // the red preset, clicked on the screen
+    Click(LightControl(host::light_page::kFirstPreset)); // the red preset, clicked on the screen
     EXPECT_EQ(window->GetWorker().GetQueue().GetWaiting(), (std::vector<DeviceTask>{DeviceTask::KeyColors}));
     RunQueued();
     std::vector<uint8_t> commands;
@@ -116,30 +119,60 @@ TEST_F(LightMusicPagesTest, CustomFrameAndRedPresetReachTheKeyboard) {
 
 TEST_F(LightMusicPagesTest, LeavingTheMusicPageQueuesOneSettingsTaskAndParksTheAnalyser) {
     BuildSynchronised();
-    window->SwitchPage(app::kPageMusic);
+    window->SwitchPage(host::kPageMusic);
     PumpMessages();
     EXPECT_TRUE(window->GetVisualizer().IsEnabled());
     EXPECT_TRUE(window->GetWorker().GetQueue().IsEmpty()); // entering queues nothing
-    window->SwitchPage(app::kPageDevice);
+    window->SwitchPage(host::kPageDevice);
     EXPECT_EQ(window->GetWorker().GetQueue().GetWaiting(),
               (std::vector<DeviceTask>{DeviceTask::SettingsBlock}));
     EXPECT_FALSE(window->GetVisualizer().IsEnabled());
     EXPECT_TRUE(PumpUntil([&] { return window->GetVisualizer().IsParked(); }));
 }
 
+TEST_F(LightMusicPagesTest, LosingTheKeyboardOnTheMusicPageTurnsTheMusicLightingOff) {
+    BuildSynchronised();
+    window->SwitchPage(host::kPageMusic);
+    PumpMessages();
+    ASSERT_TRUE(window->GetVisualizer().IsEnabled());
+    keyboard.Unplug();
+    PumpMessages();
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
+    EXPECT_FALSE(window->GetVisualizer().IsEnabled());
+    EXPECT_EQ(Queued(DeviceTask::SettingsBlock), 1u); // dropped by the worker without a keyboard
+}
+
+TEST_F(LightMusicPagesTest, AMusicLayerChangedFromOutsideShowsOnTheMusicPage) {
+    BuildSynchronised();
+    window->SwitchPage(host::kPageMusic);
+    PumpMessages();
+    store::ProfileStore& store = window->GetStore();
+    store::MusicLayer before;
+    ASSERT_TRUE(store.GetMusicLayer(store.GetCurrentMusicLayerId(), before));
+    store::MusicLayer after = before;
+    after.backmode = 3;
+    ASSERT_TRUE(music::MusicOperations(*window, window->GetVisualizer(), host::ChangeOrigin::Outside)
+                    .ChangeLayer(before, after));
+    EXPECT_EQ(window->GetVisualizer().GetBackgroundMode(), 3);
+    PumpMessages();
+    auto* background = dynamic_cast<MComboBox*>(MusicControl(host::music_page::kBackgroundModeList));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetCurData(), 3);
+}
+
 TEST_F(LightMusicPagesTest, MusicFramesColourThePagesKeyboardAndReachTheKeyboard) {
     BuildSynchronised();
-    window->SwitchPage(app::kPageMusic);
+    window->SwitchPage(host::kPageMusic);
     PumpMessages();
     // Silence under the default layer (no background): nothing is sent.
     window->GetWorker().Cycle();
     EXPECT_EQ(keyboard.GetFirmware().streamedFrames, 0);
 
     // A white background lights every key, without any pause on this thread.
-    auto* background = dynamic_cast<MComboBox*>(MusicControl(music::kBackgroundModeList));
+    auto* background = dynamic_cast<MComboBox*>(MusicControl(host::music_page::kBackgroundModeList));
     ASSERT_NE(background, nullptr);
     ASSERT_TRUE(background->SelectData(1));
-    window->OnMessage(music::kBackgroundModeList, NM_CLICKED, 0, 0);
+    window->OnMessage(host::music_page::kBackgroundModeList, NM_CLICKED, 0, 0);
     EXPECT_EQ(window->GetVisualizer().GetBackgroundMode(), 1);
     store::MusicLayer layer;
     ASSERT_TRUE(window->GetStore().GetMusicLayer(window->GetStore().GetCurrentMusicLayerId(), layer));
@@ -148,7 +181,7 @@ TEST_F(LightMusicPagesTest, MusicFramesColourThePagesKeyboardAndReachTheKeyboard
         window->GetWorker().Cycle();
         return keyboard.GetFirmware().streamedFrames > 0;
     }));
-    auto* drawing = dynamic_cast<KeyboardCtrl*>(MusicControl(music::kMusicKeyboard));
+    auto* drawing = dynamic_cast<KeyboardCtrl*>(MusicControl(host::music_page::kKeyboard));
     ASSERT_NE(drawing, nullptr);
     EXPECT_TRUE(PumpUntil([&] {
         for (const KEY_INFO* key : drawing->GetKeyItems()) {

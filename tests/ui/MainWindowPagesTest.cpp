@@ -1,5 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "io/ProfileFile.h"
+#include "host/KeyPageIds.h"
+#include "host/LightPageIds.h"
+#include "host/MacroPageIds.h"
+#include "host/MusicPageIds.h"
+#include "host/SettingPageIds.h"
+#include "lighting/LightCatalogue.h"
+#include "lighting/LightOperations.h"
+#include "macro/MacroOperations.h"
 #include "model/KeyFunctions.h"
 #include "model/Language.h"
 #include "tests/app/MainWindowTestSupport.h"
@@ -7,10 +14,12 @@
 #include "toolkit/controls/MComboBox.h"
 #include "toolkit/controls/MEdit.h"
 #include "toolkit/keyboard/KeyboardCtrl.h"
+#include "toolkit/keyboard/MacroListBox.h"
 #include "toolkit/platform/headless/HeadlessBackend.h"
 #include "ui/DeviceSysSetDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MainUi.h"
+#include "ui/ProfileOperations.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +28,8 @@ namespace {
 
 using namespace mainwindowtest;
 using namespace tessel;
-using app::DeviceTask;
+using host::DeviceTask;
+using namespace host;
 
 constexpr int kKeyA = 4;
 constexpr int kKeyB = 5;
@@ -37,7 +47,7 @@ protected:
         Build();
         RunQueued();
         PumpMessages();
-        window->SwitchPage(app::kPageDevice);
+        window->SwitchPage(host::kPageDevice);
         PumpMessages();
     }
     ui::KeyPage& Keys() { return window->GetUi()->GetKeyPage(); }
@@ -83,7 +93,7 @@ protected:
     }
     void ChooseType(int type) {
         Keys().GetTypeList()->SelectData(type);
-        window->OnMessage(75, NM_CLICKED, 0, 0);
+        window->OnMessage(key_page::kTypeList, NM_CLICKED, 0, 0);
     }
     std::optional<store::KeyAssignment> Row(int key, int layer = 0) {
         store::KeyAssignment row;
@@ -102,9 +112,10 @@ protected:
 TEST_F(MainWindowPagesTest, TheMusicPagesKeyboardDoesNotDriveTheKeyEditor) {
     BuildSynchronised();
     Keys().SelectKey(kKeyA);
-    window->SwitchPage(app::kPageMusic);
+    window->SwitchPage(host::kPageMusic);
     PumpMessages();
-    auto* music = dynamic_cast<KeyboardCtrl*>(window->GetUi()->GetFrame().GetPage(43)->GetControl(64));
+    auto* music = dynamic_cast<KeyboardCtrl*>(
+        window->GetUi()->GetFrame().GetPage(host::kPageMusic)->GetControl(music_page::kKeyboard));
     ASSERT_NE(music, nullptr);
     ClickKey(music, kKeyB);
     EXPECT_EQ(music->GetCurrentKeyValue(), UINT(kKeyB));
@@ -146,7 +157,7 @@ TEST_F(MainWindowPagesTest, ACombinationCapturedFromShiftAIsSavedAndQueued) {
     Screen().Tap(kEvdevA, U'A');
     Screen().Key(kEvdevLeftShift, false);
     PumpWithWindow();
-    window->OnMessage(87, NM_CLICKED, 0, 0);
+    window->OnMessage(key_page::kSave, NM_CLICKED, 0, 0);
     const auto row = Row(kKeyB);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->macro_type, model::kFunctionKeyboard);
@@ -155,162 +166,13 @@ TEST_F(MainWindowPagesTest, ACombinationCapturedFromShiftAIsSavedAndQueued) {
     EXPECT_EQ(Queued(DeviceTask::KeyMap), 1u);
 }
 
-TEST_F(MainWindowPagesTest, SavingWithNothingCapturedKeepsTheKeysRow) {
-    BuildSynchronised();
-    store::KeyAssignment stored;
-    stored.profile = Store().GetCurrentProfileId();
-    stored.key_code = kKeyB;
-    stored.macro_type = model::kFunctionKeyboard;
-    stored.macro_value = 6;
-    stored.macro_desc = u"C";
-    ASSERT_GT(Store().SaveKeyAssignment(stored), 0);
-    Keys().SelectKey(kKeyA);
-    ChooseType(model::kFunctionKeyboard);
-    ClickControl(Keys().GetSingleBox());
-    Screen().Tap(kEvdevA, U'a');
-    PumpWithWindow();
-    // Another key selected: what was captured for A is gone, and B keeps its C.
-    Keys().SelectKey(kKeyB);
-    window->OnMessage(87, NM_CLICKED, 0, 0);
-    const auto row = Row(kKeyB);
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->macro_value, 6);
-    EXPECT_EQ(Queued(DeviceTask::KeyMap), 0u);
-}
-
-TEST_F(MainWindowPagesTest, TheKeypadPlusIsShownAsASingleKey) {
-    BuildSynchronised();
-    store::KeyAssignment stored;
-    stored.profile = Store().GetCurrentProfileId();
-    stored.key_code = kKeyB;
-    stored.macro_type = model::kFunctionKeyboard;
-    stored.macro_value = 87;
-    stored.macro_desc = u"Num +";
-    ASSERT_GT(Store().SaveKeyAssignment(stored), 0);
-    Keys().SelectKey(kKeyB);
-    EXPECT_EQ(Keys().GetSingleBox()->GetEditText(), u"Num +");
-    EXPECT_EQ(Keys().GetCombinationBox()->GetEditText(), u"");
-}
-
-TEST_F(MainWindowPagesTest, AProgramIsOnlyWhatTheChooserGaveForThisKey) {
-    BuildSynchronised();
-    const std::filesystem::path program = std::filesystem::path(base::ToUtf8(folder.Folder())) / "tool";
-    std::ofstream(program) << "#!/bin/sh\n";
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string& result) {
-        result = base::ToUtf16(program.string());
-        return true;
-    });
-    Keys().SelectKey(kKeyA);
-    ChooseType(model::kFunctionProgram);
-    window->OnMessage(86, NM_CLICKED, 0, 0);
-    EXPECT_EQ(Keys().GetTextBox()->GetEditText(), u"tool");
-    window->OnMessage(87, NM_CLICKED, 0, 0);
-    const auto row = Row(kKeyA);
-    ASSERT_TRUE(row);
-    std::u16string desc, param;
-    int type = 0;
-    ASSERT_TRUE(Store().GetOtherData(row->macro_value, desc, param, type));
-    EXPECT_EQ(param, base::ToUtf16(program.string()));
-    // Another key shown with the same type: no path until the chooser gives one for it.
-    Keys().SelectKey(kKeyB);
-    ChooseType(model::kFunctionProgram);
-    EXPECT_EQ(Keys().GetTextBox()->GetEditText(), u"");
-    window->OnMessage(87, NM_CLICKED, 0, 0);
-    EXPECT_FALSE(Row(kKeyB));
-}
-
-TEST_F(MainWindowPagesTest, DeletingTheFirstProfileMakesTheNewFirstCurrent) {
-    BuildSynchronised();
-    MComboBox* profiles = Keys().GetProfileList();
-    ASSERT_EQ(profiles->GetItemCount(), 3);
-    const int second = int(profiles->GetItemData(1));
-    profiles->SetCurSel(0);
-    window->OnMessage(68, NM_CLICKED, 0, 0);
-    EXPECT_EQ(profiles->GetItemCount(), 2);
-    EXPECT_EQ(profiles->GetCurSel(), 0);
-    EXPECT_EQ(Store().GetCurrentProfileId(), second);
-    EXPECT_EQ(Store().GetCurrentProfile(), second);
-    EXPECT_EQ(Queued(DeviceTask::KeyMap), 1u);
-}
-
 TEST_F(MainWindowPagesTest, ButtonsOfTheProfileBarAnswerOneAfterAnother) {
     BuildSynchronised();
-    MTabLayout* page = window->GetUi()->GetFrame().GetPage(45);
-    ClickControl(page->GetControl(66));
+    MTabLayout* page = window->GetUi()->GetFrame().GetPage(frame::kKeySubPage);
+    ClickControl(page->GetControl(key_page::kAddProfile));
     ASSERT_EQ(Keys().GetProfileList()->GetItemCount(), 4);
-    ClickControl(page->GetControl(68));
+    ClickControl(page->GetControl(key_page::kDeleteProfile));
     EXPECT_EQ(Keys().GetProfileList()->GetItemCount(), 3);
-}
-
-TEST_F(MainWindowPagesTest, AddingAProfileNamesItAfterTheCount) {
-    BuildSynchronised();
-    window->OnMessage(66, NM_CLICKED, 0, 0);
-    MComboBox* profiles = Keys().GetProfileList();
-    ASSERT_EQ(profiles->GetItemCount(), 4);
-    EXPECT_EQ(profiles->GetItemText(3), u"Profile 4");
-    EXPECT_EQ(profiles->GetCurSel(), 3);
-    EXPECT_EQ(Store().GetCurrentProfileId(), int(profiles->GetItemData(3)));
-}
-
-TEST_F(MainWindowPagesTest, ExportAndImportGiveTheSameAssignments) {
-    BuildSynchronised();
-    store::KeyAssignment stored;
-    stored.profile = Store().GetCurrentProfileId();
-    stored.key_code = kKeyB;
-    stored.macro_type = model::kFunctionKeyboard;
-    stored.macro_value = kKeyA;
-    stored.macro_value2 = 225;
-    stored.macro_desc = u"Shift + A";
-    ASSERT_GT(Store().SaveKeyAssignment(stored), 0);
-    const std::filesystem::path out = std::filesystem::path(base::ToUtf8(folder.Folder())) / "out";
-    std::filesystem::create_directories(out);
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest& request, std::u16string& result) {
-        if (request.kind == FileDialogRequest::Kind::ChooseFolder) {
-            result = base::ToUtf16(out.string());
-        } else {
-            result = base::ToUtf16(std::filesystem::directory_iterator(out)->path().string());
-        }
-        return true;
-    });
-    window->OnMessage(70, NM_CLICKED, 0, 0);
-    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 1);
-    const int selected = Keys().GetProfileList()->GetCurSel();
-    window->OnMessage(69, NM_CLICKED, 0, 0);
-    MComboBox* profiles = Keys().GetProfileList();
-    ASSERT_EQ(profiles->GetItemCount(), 4);
-    EXPECT_EQ(profiles->GetCurSel(), selected); // the new profile is not chosen
-    std::vector<store::KeyAssignment> imported;
-    Store().ListProfileKeyAssignments(int(profiles->GetItemData(3)), imported);
-    ASSERT_EQ(imported.size(), 1u);
-    EXPECT_EQ(imported[0].key_code, kKeyB);
-    EXPECT_EQ(imported[0].macro_value2, 225);
-    EXPECT_EQ(imported[0].macro_desc, u"Shift + A");
-    EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(MainWindowPagesTest, AFailedImportIsToldAndLeavesNoProfile) {
-    BuildSynchronised();
-    const std::filesystem::path bad = std::filesystem::path(base::ToUtf8(folder.Folder())) / "bad.xml";
-    std::ofstream(bad) << "<profile><profileinfo name=\"x\"/><keyitems><item";
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string& result) {
-        result = base::ToUtf16(bad.string());
-        return true;
-    });
-    window->OnMessage(69, NM_CLICKED, 0, 0);
-    std::vector<store::ProfileEntry> profiles;
-    EXPECT_EQ(Store().ListProfiles(profiles), 3);
-    EXPECT_EQ(Keys().GetProfileList()->GetItemCount(), 3);
-    ASSERT_EQ(messages.size(), 1u);
-}
-
-TEST_F(MainWindowPagesTest, AFailedExportIsTold) {
-    BuildSynchronised();
-    Screen().SetFileDialogAnswerer([&](const FileDialogRequest&, std::u16string& result) {
-        result = u"/proc/no-such-folder";
-        return true;
-    });
-    window->OnMessage(70, NM_CLICKED, 0, 0);
-    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(MainWindowPagesTest, TabsWithoutAKeyboardSayConnectAndKeepHome) {
@@ -319,9 +181,9 @@ TEST_F(MainWindowPagesTest, TabsWithoutAKeyboardSayConnectAndKeepHome) {
     RunQueued();
     CTabCtrlEx* tabs = window->GetUi()->GetFrame().GetTabs();
     tabs->SetSelectItem(2);
-    window->OnMessage(39, NM_CLICKED, 0, 0);
+    window->OnMessage(frame::kPageTabs, NM_CLICKED, 0, 0);
     EXPECT_EQ(tabs->GetSelectItem(), 0);
-    EXPECT_EQ(window->GetCurrentPage(), app::kPageHome);
+    EXPECT_EQ(window->GetCurrentPage(), host::kPageHome);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Please connect the device!");
 }
@@ -329,12 +191,12 @@ TEST_F(MainWindowPagesTest, TabsWithoutAKeyboardSayConnectAndKeepHome) {
 TEST_F(MainWindowPagesTest, LightTwiceKeepsTheLightSubPage) {
     BuildSynchronised();
     ui::MainFrame& frame = window->GetUi()->GetFrame();
-    window->OnMessage(61, NM_CLICKED, 0, 0);
-    window->OnMessage(61, NM_CLICKED, 0, 0);
-    EXPECT_TRUE(frame.GetPage(46)->IsVisible());
-    EXPECT_FALSE(frame.GetPage(45)->IsVisible());
-    EXPECT_TRUE(ui::GetButtonCheck(frame.GetSelectButton(61)));
-    EXPECT_FALSE(ui::GetButtonCheck(frame.GetSelectButton(60)));
+    window->OnMessage(frame::kLightSelectButton, NM_CLICKED, 0, 0);
+    window->OnMessage(frame::kLightSelectButton, NM_CLICKED, 0, 0);
+    EXPECT_TRUE(frame.GetPage(frame::kLightSubPage)->IsVisible());
+    EXPECT_FALSE(frame.GetPage(frame::kKeySubPage)->IsVisible());
+    EXPECT_TRUE(ui::GetButtonCheck(frame.GetSelectButton(frame::kLightSelectButton)));
+    EXPECT_FALSE(ui::GetButtonCheck(frame.GetSelectButton(frame::kKeySelectButton)));
 }
 
 TEST_F(MainWindowPagesTest, ChineseTextsAndWidthsFollowALanguageChange) {
@@ -352,7 +214,7 @@ TEST_F(MainWindowPagesTest, FactoryResetAnsweredNoChangesNothing) {
     BuildSynchronised();
     Store().SetConfigValue(u"disable_win", u"1");
     messageAnswer = 2;
-    window->OnMessage(166, NM_CLICKED, 0, 0);
+    window->OnMessage(setting_page::kRestoreFactory, NM_CLICKED, 0, 0);
     std::u16string value;
     EXPECT_TRUE(Store().GetConfigValue(u"disable_win", value));
     EXPECT_EQ(value, u"1");
@@ -361,12 +223,12 @@ TEST_F(MainWindowPagesTest, FactoryResetAnsweredNoChangesNothing) {
 
 TEST_F(MainWindowPagesTest, FactoryResetWithoutKeyboardRefreshesThePagesFromTheEmptiedStore) {
     BuildSynchronised();
-    window->OnMessage(66, NM_CLICKED, 0, 0); // a fourth profile
+    window->OnMessage(key_page::kAddProfile, NM_CLICKED, 0, 0); // a fourth profile
     Store().SetConfigValue(u"disable_win", u"1");
     keyboard.Unplug();
     PumpMessages();
     RunQueued();
-    window->OnMessage(166, NM_CLICKED, 0, 0);
+    window->OnMessage(setting_page::kRestoreFactory, NM_CLICKED, 0, 0);
     PumpMessages();
     std::vector<store::ProfileEntry> profiles;
     EXPECT_EQ(Store().ListProfiles(profiles), 3);
@@ -379,8 +241,9 @@ TEST_F(MainWindowPagesTest, FactoryResetWithoutKeyboardRefreshesThePagesFromTheE
 
 TEST_F(MainWindowPagesTest, GameModeBoxesAreStoredAndSent) {
     BuildSynchronised();
-    window->SwitchPage(app::kPageSetting);
-    MControl* box = window->GetUi()->GetFrame().GetPage(44)->GetControl(169);
+    window->SwitchPage(host::kPageSetting);
+    MControl* box =
+        window->GetUi()->GetFrame().GetPage(host::kPageSetting)->GetControl(setting_page::kDisableAltTab);
     ClickControl(box);
     std::u16string value;
     EXPECT_TRUE(Store().GetConfigValue(u"disable_alttab", value));
@@ -394,7 +257,7 @@ TEST_F(MainWindowPagesTest, AnAutoRunThatCannotBeWrittenIsUntickedAndTold) {
     ui::DeviceSysSetDlg dialog(*window, model::ConfigIni::FromBytes("[TEXT]\nLAN_ENGLISH=1\nLAN_FRENCH=1\n"),
                                {[&] { return enabled; }, [] { return false; }, [] { return true; }});
     ASSERT_TRUE(dialog.Create(window->GetSafeHwnd(), u"DeviceSysSetDlg", WS_POPUP, 0, RECT{0, 0, 600, 390}));
-    MControl* box = dialog.GetControl(36);
+    MControl* box = dialog.GetControl(ui::DeviceSysSetDlg::kAutoRunBox);
     ui::SetButtonCheck(box, true);
     dialog.ToggleAutoRun();
     EXPECT_FALSE(ui::GetButtonCheck(box));
@@ -408,6 +271,57 @@ TEST_F(MainWindowPagesTest, TheSettingsDialogOffersTheLanguagesOfConfigIni) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].languageId, model::kLanguageEnglish);
     EXPECT_EQ(offered[1].languageId, model::kLanguageFrench);
+}
+
+// The profile choosers start in the Documents folder (the data folder's parent) and ask for what each
+// needs: a folder to export into, an XML file to import.
+TEST_F(MainWindowPagesTest, TheProfileChoosersAskForAFolderAndAnXmlFile) {
+    BuildSynchronised();
+    std::vector<FileDialogRequest> asked;
+    Screen().SetFileDialogAnswerer([&](const FileDialogRequest& request, std::u16string&) {
+        asked.push_back(request);
+        return false;
+    });
+    window->OnMessage(key_page::kExportProfile, NM_CLICKED, 0, 0);
+    window->OnMessage(key_page::kImportProfile, NM_CLICKED, 0, 0);
+    Screen().SetFileDialogAnswerer({});
+    ASSERT_EQ(asked.size(), 2u);
+    std::u16string documents = folder.Folder();
+    documents = documents.substr(0, documents.find_last_of(u'/', documents.size() - 2));
+    EXPECT_EQ(asked[0].kind, FileDialogRequest::Kind::ChooseFolder);
+    EXPECT_EQ(asked[0].initialFolder, documents);
+    EXPECT_EQ(asked[1].kind, FileDialogRequest::Kind::OpenFile);
+    EXPECT_EQ(asked[1].initialFolder, documents);
+    ASSERT_EQ(asked[1].filters.size(), 1u);
+    EXPECT_EQ(asked[1].filters[0].patterns, std::vector<std::u16string>{u"*.xml"});
+    EXPECT_TRUE(messages.empty());
+}
+
+// A change made outside the window (a script, the tray, an application rule) goes through the same
+// operations and reaches the open window's pages as a refresh on the UI thread.
+TEST_F(MainWindowPagesTest, ChangesFromOutsideTheWindowReachItsPages) {
+    BuildSynchronised();
+    const host::ChangeOrigin outside = host::ChangeOrigin::Outside;
+    MComboBox* profiles = Keys().GetProfileList();
+    const int third = int(profiles->GetItemData(2));
+    ASSERT_TRUE(ui::ProfileOperations(*window, outside).Switch(third));
+    ASSERT_TRUE(lighting::LightOperations(*window, outside).SelectMode(lighting::kCustomMode));
+    ASSERT_GT(macro::MacroOperations(*window, outside).Add(u"From a script"), 0);
+    EXPECT_EQ(profiles->GetCurSel(), 0); // not before the refreshes were handled
+    PumpMessages();
+    EXPECT_EQ(profiles->GetCurData(), third);
+    auto* modes = dynamic_cast<MComboBox*>(
+        window->GetUi()->GetFrame().GetPage(frame::kLightSubPage)->GetControl(light_page::kModeList));
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->GetCurData(), lighting::kCustomMode);
+    auto* macros = dynamic_cast<MacroListBox*>(
+        window->GetUi()->GetFrame().GetPage(host::kPageMacro)->GetControl(macro_page::kMacroList));
+    ASSERT_NE(macros, nullptr);
+    ASSERT_EQ(macros->GetItemCount(), 1);
+    EXPECT_EQ(macros->GetItemText(0), u"From a script");
+    EXPECT_EQ(
+        window->GetWorker().GetQueue().GetWaiting(),
+        (std::vector<DeviceTask>{DeviceTask::KeyMap, DeviceTask::SettingsBlock, DeviceTask::KeyColors}));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PageRules.h"
 
+#include "host/KeyPageIds.h"
+#include "host/LightPageIds.h"
+#include "host/MacroPageIds.h"
+#include "host/MusicPageIds.h"
+#include "host/SettingPageIds.h"
 #include "toolkit/core/MObject.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +13,13 @@
 namespace {
 
 using namespace ui;
+using namespace host;
+namespace frame = host::frame;
+namespace key = host::key_page;
+namespace light = host::light_page;
+namespace macro = host::macro_page;
+namespace music = host::music_page;
+namespace setting = host::setting_page;
 using tessel::NM_CLICKED;
 using tessel::NM_COLORPICKED;
 using tessel::NM_EDITBEGIN;
@@ -31,12 +43,14 @@ TEST_P(TabClickTest, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TabClickTest,
-    testing::Values(TabCase{false, 40, 42, TabAction::NoKeyboard}, // MACRO without a keyboard: HOME stays
-                    TabCase{false, 40, 40, TabAction::NoKeyboard}, // even HOME's own tab says so
-                    TabCase{false, 1, 41, TabAction::NoKeyboard},  // the keyboard was lost
-                    TabCase{true, 42, 42, TabAction::Nothing},     // the current tab again
-                    TabCase{true, 40, 43, TabAction::Switch}, TabCase{true, 43, 44, TabAction::Switch},
-                    TabCase{true, 1, 40, TabAction::Switch}));
+    testing::Values(TabCase{false, kPageHome, kPageMacro, TabAction::NoKeyboard}, // MACRO without a keyboard
+                    TabCase{false, kPageHome, kPageHome,
+                            TabAction::NoKeyboard}, // even HOME's own tab says so
+                    TabCase{false, kNoPage, kPageDevice, TabAction::NoKeyboard}, // the keyboard was lost
+                    TabCase{true, kPageMacro, kPageMacro, TabAction::Nothing},   // the current tab again
+                    TabCase{true, kPageHome, kPageMusic, TabAction::Switch},
+                    TabCase{true, kPageMusic, kPageSetting, TabAction::Switch},
+                    TabCase{true, kNoPage, kPageHome, TabAction::Switch}));
 
 struct SubPageCase {
     int current;
@@ -51,15 +65,18 @@ TEST_P(SubPageClickTest, Decides) {
     EXPECT_EQ(DecideSubPageClick(c.current, c.clicked), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SubPageClickTest,
-                         testing::Values(SubPageCase{60, 61, 61}, // LIGHT shown
-                                         SubPageCase{61, 61, 0},  // LIGHT twice: LIGHT stays
-                                         SubPageCase{61, 60, 60}, SubPageCase{60, 60, 0},
-                                         SubPageCase{60, 62, 0})); // not a select button
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubPageClickTest,
+    testing::Values(SubPageCase{frame::kKeySelectButton, frame::kLightSelectButton,
+                                frame::kLightSelectButton},                               // LIGHT shown
+                    SubPageCase{frame::kLightSelectButton, frame::kLightSelectButton, 0}, // LIGHT stays
+                    SubPageCase{frame::kLightSelectButton, frame::kKeySelectButton, frame::kKeySelectButton},
+                    SubPageCase{frame::kKeySelectButton, frame::kKeySelectButton, 0},
+                    SubPageCase{frame::kKeySelectButton, key::kStandardLayer, 0})); // not a select button
 
 TEST(SubPageTest, EachButtonShowsItsSubPage) {
-    EXPECT_EQ(SubPageOf(kKeySelectButton), kKeySubPage);
-    EXPECT_EQ(SubPageOf(kLightSelectButton), kLightSubPage);
+    EXPECT_EQ(SubPageOf(frame::kKeySelectButton), frame::kKeySubPage);
+    EXPECT_EQ(SubPageOf(frame::kLightSelectButton), frame::kLightSubPage);
 }
 
 struct RouteCase {
@@ -75,27 +92,39 @@ TEST_P(RouteTest, Routes) {
     EXPECT_EQ(RouteOf(c.id, c.code), c.expected) << "id " << c.id << " code " << c.code;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RouteTest,
-    testing::Values(
-        // The frame takes clicks only.
-        RouteCase{34, NM_CLICKED, Route::Frame}, RouteCase{34, NM_PRESSED, Route::None},
-        RouteCase{39, NM_CLICKED, Route::Frame}, RouteCase{61, NM_CLICKED, Route::Frame},
-        // The key page: its drawing and capture boxes take any code, the rest clicks.
-        RouteCase{64, NM_PRESSED, Route::Key}, RouteCase{64, NM_RCLICK, Route::Key},
-        RouteCase{79, NM_EDITBEGIN, Route::Key}, RouteCase{83, NM_EDITBEGIN, Route::Key},
-        RouteCase{87, NM_CLICKED, Route::Key}, RouteCase{87, NM_PRESSED, Route::None},
-        RouteCase{73, NM_CLICKED, Route::Key},
-        // The light panel: the wheel only when a colour was picked.
-        RouteCase{92, NM_COLORPICKED, Route::Light}, RouteCase{92, NM_CLICKED, Route::None},
-        RouteCase{101, NM_CLICKED, Route::Light}, RouteCase{116, NM_CLICKED, Route::Light},
-        RouteCase{117, NM_CLICKED, Route::None}, RouteCase{97, NM_PRESSED, Route::Light},
-        // Macro, music and SETTING pages.
-        RouteCase{130, NM_RCLICK, Route::Macro}, RouteCase{134, NM_CLICKED, Route::Macro},
-        RouteCase{159, NM_CLICKED, Route::Music}, RouteCase{159, NM_SCROLLED, Route::Music},
-        RouteCase{118, NM_SCROLLED, Route::Light}, RouteCase{91, NM_SCROLLED, Route::None},
-        RouteCase{166, NM_CLICKED, Route::Setting}, RouteCase{170, NM_CLICKED, Route::Setting},
-        // Not in the table.
-        RouteCase{47, NM_CLICKED, Route::None}, RouteCase{171, NM_CLICKED, Route::None}));
+INSTANTIATE_TEST_SUITE_P(Table, RouteTest,
+                         testing::Values(
+                             // The frame takes clicks only.
+                             RouteCase{frame::kCloseButton, NM_CLICKED, Route::Frame},
+                             RouteCase{frame::kCloseButton, NM_PRESSED, Route::None},
+                             RouteCase{frame::kPageTabs, NM_CLICKED, Route::Frame},
+                             RouteCase{frame::kLightSelectButton, NM_CLICKED, Route::Frame},
+                             // The key page: its drawing and capture boxes take any code, the rest clicks.
+                             RouteCase{key::kKeyboard, NM_PRESSED, Route::Key},
+                             RouteCase{key::kKeyboard, NM_RCLICK, Route::Key},
+                             RouteCase{key::kSingleBox, NM_EDITBEGIN, Route::Key},
+                             RouteCase{key::kCombinationBox, NM_EDITBEGIN, Route::Key},
+                             RouteCase{key::kSave, NM_CLICKED, Route::Key},
+                             RouteCase{key::kSave, NM_PRESSED, Route::None},
+                             RouteCase{key::kProfileList, NM_CLICKED, Route::Key},
+                             // The light panel: the wheel only when a colour was picked.
+                             RouteCase{light::kColorWheel, NM_COLORPICKED, Route::Light},
+                             RouteCase{light::kColorWheel, NM_CLICKED, Route::None},
+                             RouteCase{light::kFirstPreset, NM_CLICKED, Route::Light},
+                             RouteCase{light::kLastPreset, NM_CLICKED, Route::Light},
+                             RouteCase{light::kBrightnessLabel, NM_CLICKED, Route::None},
+                             RouteCase{light::kGreenField, NM_PRESSED, Route::Light},
+                             // Macro, music and SETTING pages.
+                             RouteCase{macro::kMacroList, NM_RCLICK, Route::Macro},
+                             RouteCase{macro::kClearSteps, NM_CLICKED, Route::Macro},
+                             RouteCase{music::kAmplitudeSlider, NM_CLICKED, Route::Music},
+                             RouteCase{music::kAmplitudeSlider, NM_SCROLLED, Route::Music},
+                             RouteCase{light::kBrightnessSlider, NM_SCROLLED, Route::Light},
+                             RouteCase{light::kModeList, NM_SCROLLED, Route::None},
+                             RouteCase{setting::kRestoreFactory, NM_CLICKED, Route::Setting},
+                             RouteCase{setting::kDisableAltF4, NM_CLICKED, Route::Setting},
+                             // Not in the table.
+                             RouteCase{frame::kHomePicture, NM_CLICKED, Route::None},
+                             RouteCase{setting::kDisableAltF4 + 1, NM_CLICKED, Route::None}));
 
 } // namespace

@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/DeviceTaskQueue.h"
-#include "device/CommandPackets.h"
+#include "host/ChangeSink.h"
 #include "toolkit/platform/Win32Types.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace music {
 class Visualizer;
 }
-namespace store {
-class ProfileStore;
-}
 
-namespace app {
-
-/// The page ids of the main window.
-enum PageId : int {
-    kNoPage = 1,
-    kPageHome = 40,
-    kPageDevice = 41,
-    kPageMacro = 42,
-    kPageMusic = 43,
-    kPageSetting = 44,
-};
+namespace host {
 
 enum class MessageBoxKind { Ok = 0, YesNo = 4 };
 
@@ -34,20 +19,15 @@ enum class MessageBoxKind { Ok = 0, YesNo = 4 };
 using MessageBoxFunction = std::function<int(tessel::HWND owner, const std::u16string& text,
                                              const std::u16string& caption, MessageBoxKind kind)>;
 
-/// What the pages and dialogs may ask of the main window. Everything here runs on the UI thread.
-class MainWindowHost {
+/// What the pages and dialogs may ask of the main window: the ChangeSink every change goes
+/// through, and the window's own services. Everything here runs on the UI thread.
+class MainWindowHost : public ChangeSink {
 public:
-    virtual ~MainWindowHost() = default;
-
-    /// Hands a device task to the worker (after the store was written).
-    virtual void QueueDeviceTask(DeviceTask task) = 0;
     /// Shows a message box owned by the main window; returns 1 (OK, Yes) or 2.
     virtual int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                                MessageBoxKind kind) = 0;
     /// The owner window for dialogs.
     virtual tessel::HWND GetOwnerWindow() const = 0;
-    /// The store the pages read and write.
-    virtual store::ProfileStore& GetStore() = 0;
 
     /// The page shown (PageId).
     virtual int GetCurrentPage() const = 0;
@@ -74,28 +54,4 @@ public:
     virtual std::u16string GetDataFolder() const { return {}; }
 };
 
-/// What a page gives the main window. A page registers itself with its id; the window calls it on
-/// the UI thread.
-class MainPage {
-public:
-    virtual ~MainPage() = default;
-    /// Shows or hides the page's controls.
-    virtual void Show(bool visible) = 0;
-    /// The page is being left (another page, the keyboard lost, the program ending): stop what
-    /// runs on it (a recording, the music lighting).
-    virtual void OnLeave() {}
-    /// The page was shown and is now current.
-    virtual void OnEnter() {}
-    /// The language changed: set every text again.
-    virtual void ApplyTexts() {}
-    /// A refresh of the full synchronisation arrived (see PageRefresh in MainWindowMessages.h).
-    virtual void OnPageRefresh(int /*refresh*/, tessel::LPARAM /*data*/) {}
-    /// The latest music colours of the keys, for the music page's keyboard drawing.
-    virtual void OnMusicColors(const std::vector<device::KeyColorValue>& /*colors*/) {}
-    /// A command chosen in a menu the page opened (message 1692: the item's id).
-    virtual void OnMenuCommand(int /*command*/) {}
-    /// The main window was minimised or hidden while the page was shown.
-    virtual void OnWindowHidden() {}
-};
-
-} // namespace app
+} // namespace host

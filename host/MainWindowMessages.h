@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/PageRefresh.h"
 #include "toolkit/platform/Messages.h"
 
-// The private window messages of the main window. 1092 and 2022 are the numbers other parts of
-// the program post; the others are posted by the main window's own helper threads to hand their
-// news to the UI thread.
-namespace app {
+// The private window messages of the main window. 1092, 1692 and 2022 are the numbers other parts
+// of the program post; the others carry the news of the window's helper threads (and of whatever
+// changes the configuration from outside the window) to the UI thread.
+namespace host {
 
 /// An event report of the keyboard: lParam is the action id (posted by the event listener).
 constexpr tessel::UINT kMsgKeyboardEvent = tessel::WM_USER + 68; // 1092
@@ -18,7 +19,7 @@ constexpr tessel::UINT kMsgLanguageChanged = 2022;
 constexpr tessel::UINT kMsgHotplug = tessel::WM_USER + 700;
 /// The keyboard was lost: leave the current page and show HOME.
 constexpr tessel::UINT kMsgKeyboardLost = tessel::WM_USER + 701;
-/// A refresh of the full synchronisation for the pages: wParam the PageRefresh, lParam its data.
+/// Every page shows part of the store again: wParam the PageRefresh, lParam its data.
 constexpr tessel::UINT kMsgPageRefresh = tessel::WM_USER + 702;
 /// New music colours wait in the shared buffer.
 constexpr tessel::UINT kMsgMusicColors = tessel::WM_USER + 703;
@@ -31,13 +32,4 @@ constexpr tessel::UINT kMsgContinueEnding = tessel::WM_USER + 706;
 /// Notices to show once the window is up (a damaged database set aside).
 constexpr tessel::UINT kMsgStartNotices = tessel::WM_USER + 707;
 
-/// What a kMsgPageRefresh carries, in the order the full synchronisation sends them.
-enum class PageRefresh : tessel::WPARAM {
-    ProfileList = 1,
-    KeyPage = 2,
-    MacroList = 3,
-    LightModes = 4,
-    GameModeBoxes = 5, ///< lParam: bit 0 Windows keys, bit 1 Alt+Tab, bit 2 Alt+F4 disabled
-};
-
-} // namespace app
+} // namespace host
