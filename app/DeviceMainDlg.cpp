@@ -108,7 +108,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     m_postTarget = m_hwnd;
     MDialog::OnInitDialog();
     SetPropW(m_hwnd, kInstanceProperty, reinterpret_cast<void*>(1));
-    SetIcon(u"Quillon.ico"); // the icon comes from the desktop file here; this keeps the order
+    SetIcon(u"Quillon.ico"); // every size of it, for the title bar, task switchers and docks
     if (!m_store.Open(m_setup.dataFolder, u"kb_data")) {
         base::LogWarning(kLogArea, "the profile database could not be opened");
     }

@@ -25,7 +25,7 @@ std::filesystem::path ProgramDataDir() {
     if (const char* overridden = std::getenv("QUILLON_DATA_DIR"); overridden && *overridden) {
         return overridden;
     }
-    const auto executableDir = ExecutableDir();
+    auto executableDir = ExecutableDir();
     if (executableDir.empty()) {
         return {};
     }

@@ -11,6 +11,7 @@ function(quillon_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main quillon_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QUILLON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             QUILLON_BINARY_DIR="${PROJECT_BINARY_DIR}")
+                                             QUILLON_BINARY_DIR="${PROJECT_BINARY_DIR}"
+                                             QUILLON_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -34,7 +34,7 @@ private:
 };
 
 void RecordFileError(XmlResultLog& log, const char* type, const std::filesystem::path& path,
-                     std::string msg) {
+                     const std::string& msg) {
     XmlDiagnostic diagnostic;
     diagnostic.type = type;
     diagnostic.msg = path.string() + ": " + msg;

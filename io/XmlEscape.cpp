@@ -206,7 +206,9 @@ std::u16string EscapeAttribute(std::u16string_view value) {
             AppendDecimalReference(out, c);
             break;
         default:
-            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+            // A lone surrogate is replaced like a control character, but only after a whole pair
+            // had its chance.
+            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) { // NOLINT(bugprone-branch-clone)
                 out += kReplacement;
             } else if (base::IsHighSurrogate(c) && i + 1 < value.size() &&
                        base::IsLowSurrogate(value[i + 1])) {

@@ -24,7 +24,7 @@ std::string FindOnScreenKeyboard(std::string_view searchPath) {
             if (folder.empty() || folder.front() != '/') {
                 continue;
             }
-            const std::string candidate = std::string(folder) + "/" + program;
+            std::string candidate = std::string(folder) + "/" + program;
             struct stat info {};
             if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
                 access(candidate.c_str(), X_OK) == 0) {

@@ -65,7 +65,7 @@ std::string SingleInstanceFolder() {
         }
         base::LogWarning(kLogArea, "XDG_RUNTIME_DIR is not a private folder; using one in /tmp");
     }
-    const std::string fallback = "/tmp/quillon-" + std::to_string(getuid());
+    std::string fallback = "/tmp/quillon-" + std::to_string(getuid());
     mkdir(fallback.c_str(), 0700); // an existing one is checked below like a new one
     if (IsPrivateFolder(fallback)) {
         return fallback;

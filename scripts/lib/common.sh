@@ -60,21 +60,50 @@ quillon_require_tools() {
     done
 }
 
-# Installs every Debian package named in scripts/packages/*.txt that is not installed yet.
-# Quiet and quick when everything is there.
+# What each package list is for, as the install step says it.
+quillon_list_purpose() {
+    case "$1" in
+    run) echo "to run Quillon" ;;
+    build) echo "to build Quillon" ;;
+    test) echo "for the tests" ;;
+    drills) echo "for the fault drills" ;;
+    package) echo "to package Quillon" ;;
+    *) echo "for $1" ;;
+    esac
+}
+
+# The packages a list names, one a line.
+quillon_list_packages() {
+    grep -v '^[[:space:]]*#' "$QUILLON_ROOT/scripts/packages/$1.txt" | awk 'NF { print $1 }'
+}
+
+# Installs what is missing of the package lists named (scripts/packages/<list>.txt: run, build,
+# test, drills, package): one line for each step, then apt's own progress. Says nothing when
+# everything is there.
 quillon_install_deps() {
-    local wanted missing=()
-    wanted=$(grep -hv '^\s*#' "$QUILLON_ROOT"/scripts/packages/*.txt | awk 'NF { print $1 }' | sort -u)
-    for pkg in $wanted; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    quillon_log "installing ${missing[*]}"
+    local list package missing updated=no
     export DEBIAN_FRONTEND=noninteractive
-    quillon_as_root apt-get update -qq || return 1
-    quillon_as_root apt-get install -y -qq "${missing[@]}" >/dev/null || return 1
+    for list in "$@"; do
+        if [ ! -f "$QUILLON_ROOT/scripts/packages/$list.txt" ]; then
+            quillon_log "no package list scripts/packages/$list.txt"
+            return 1
+        fi
+        missing=()
+        for package in $(quillon_list_packages "$list"); do
+            if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+                missing+=("$package")
+            fi
+        done
+        [ ${#missing[@]} -eq 0 ] && continue
+        if [ $updated = no ]; then
+            quillon_log "updating the Debian package index"
+            quillon_as_root apt-get update || return 1
+            updated=yes
+        fi
+        quillon_log "installing ${#missing[@]} package$([ ${#missing[@]} -eq 1 ] || echo s)" \
+            "$(quillon_list_purpose "$list"): ${missing[*]}"
+        quillon_as_root apt-get install -y "${missing[@]}" || return 1
+    done
 }
 
 # Lets every checkout of the tree hit the same ccache entries: paths inside the checkout hash as
@@ -85,17 +114,43 @@ quillon_share_ccache() {
     export CCACHE_BASEDIR="$QUILLON_ROOT" CCACHE_NOHASHDIR=true
 }
 
-# Configures (once) and builds the tree in $QUILLON_BUILD_DIR; extra arguments go to the build.
-quillon_build() {
-    if [ ! -f "$QUILLON_BUILD_DIR/CMakeCache.txt" ]; then
+# Configures the build folder: the first time with the options given, later only where an
+# option given differs from the one the folder was configured with.
+quillon_configure() {
+    local cache="$QUILLON_BUILD_DIR/CMakeCache.txt" option name changed=()
+    if [ ! -f "$cache" ]; then
         # ccache, where installed, lets several checkouts of the tree share compiled objects.
-        local launcher=()
-        if command -v ccache >/dev/null 2>&1; then
-            launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-        fi
         cmake -S "$QUILLON_ROOT" -B "$QUILLON_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            "${launcher[@]}" >/dev/null || return 1
+            $(quillon_ccache_options) "$@" >/dev/null
+        return
     fi
+    for option in "$@"; do
+        name=${option#-D}
+        name=${name%%=*}
+        grep -qx "$name:[A-Z]*=${option#*=}" "$cache" || changed+=("$option")
+    done
+    [ ${#changed[@]} -eq 0 ] || cmake -B "$QUILLON_BUILD_DIR" "${changed[@]}" >/dev/null
+}
+
+# The cmake options that compile through ccache, where it is installed.
+quillon_ccache_options() {
+    if command -v ccache >/dev/null 2>&1; then
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
+
+# Configures a build folder of its own from a CMake preset (asan, tsan, fuzz) the first time, and
+# lets its compiles share ccache entries with every checkout.
+quillon_configure_preset() {
+    [ -f "$2/CMakeCache.txt" ] || (cd "$QUILLON_ROOT" && cmake --preset "$1" $(quillon_ccache_options) >/dev/null) ||
+        return 1
+    quillon_share_ccache
+}
+
+# Builds the tree in $QUILLON_BUILD_DIR (configured first, with the defaults, if it is not yet);
+# extra arguments go to the build.
+quillon_build() {
+    [ -f "$QUILLON_BUILD_DIR/CMakeCache.txt" ] || quillon_configure || return 1
     quillon_share_ccache
     cmake --build "$QUILLON_BUILD_DIR" -j "$QUILLON_JOBS" "$@"
 }

@@ -14,9 +14,7 @@ fuzz_dir="$QUILLON_ROOT/build-fuzz"
 if ! ls "$QUILLON_ROOT"/fuzz/*.cmake >/dev/null 2>&1; then
     exit 0
 fi
-if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
-    cmake --preset fuzz -S "$QUILLON_ROOT" >/dev/null
-fi
+quillon_configure_preset fuzz "$fuzz_dir"
 cmake --build "$fuzz_dir" -j "$QUILLON_JOBS" --target fuzzers >/dev/null
 
 mkdir -p "$fuzz_dir/artifacts"

@@ -7,9 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
 tsan_dir="$QUILLON_ROOT/build-tsan"
-if [ ! -f "$tsan_dir/CMakeCache.txt" ]; then
-    cmake --preset tsan -S "$QUILLON_ROOT" >/dev/null
-fi
+quillon_configure_preset tsan "$tsan_dir"
 names=(app_worker_tests device_sync_tests app_window_tests toolkit_platform_tests toolkit_core_tests)
 cmake --build "$tsan_dir" -j "$QUILLON_JOBS" --target "${names[@]}" >/dev/null
 

@@ -8,14 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
 asan_dir="$QUILLON_ROOT/build-asan"
-if [ ! -f "$asan_dir/CMakeCache.txt" ]; then
-    launcher=()
-    if command -v ccache >/dev/null 2>&1; then
-        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
-    (cd "$QUILLON_ROOT" && cmake --preset asan "${launcher[@]}" >/dev/null)
-fi
-quillon_share_ccache
+quillon_configure_preset asan "$asan_dir"
 names=(toolkit_platform_tests toolkit_core_tests toolkit_controls_tests)
 cmake --build "$asan_dir" -j "$QUILLON_JOBS" --target "${names[@]}" >/dev/null
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program itself under a private Xvfb with the simulated keyboard: the first start on a
-# clean account, one copy per user (a second start raises the first and exits 0; a crashed
-# first copy does not block the next; junk on the socket changes nothing), the ending by signal,
-# the refusal to run without a display, and a minimised start.
+# clean account (with the window's icon), one copy per user (a second start raises the first and
+# exits 0; a crashed first copy does not block the next; junk on the socket changes nothing), the
+# ending by signal, the refusal to run without a display, and a minimised start.
 # Usage: shell_e2e.sh <quillon binary>
 set -uo pipefail
 demo="$1"
@@ -74,6 +74,11 @@ for table in t_profile_data t_key_macro_data t_config_data t_light_data t_macro_
     grep -qw "$table" <<<"$tables" || fail "the database lacks $table: $tables"
 done
 grep -qx "LCID=1033" "$XDG_CONFIG_HOME/quillon/settings.ini" || fail "settings.ini: $(cat "$XDG_CONFIG_HOME/quillon/settings.ini")"
+# The window's icon reaches the X server at every size of the program's icon file (task switchers
+# and docks pick the one they need).
+icons=$(xprop -id "$(window_ids)" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | paste -sd ' ')
+[ "$icons" = "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (256 x 256)" ] ||
+    fail "the window's icons: ${icons:-none}"
 echo "ok: first start"
 
 # A second start raises the first copy's window (here unmapped, as a minimised window is) and ends.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/core/ImageCache.h"
+#include "toolkit/platform/draw/Image.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -135,6 +137,17 @@ TEST(SkinImages, StatesOfOneControlAllLookDifferent) {
             }
         }
     }
+}
+
+// The window's icon comes from Quillon.ico at every size it holds, sharp and square each.
+TEST(SkinImages, TheProgramIconHoldsEverySizeTheWindowGets) {
+    std::vector<int> sizes;
+    for (const auto& image :
+         tessel::Image::LoadIconSizes(std::filesystem::path(SKIN_IMAGES_DIR) / "Quillon.ico")) {
+        EXPECT_EQ(image->Width(), image->Height());
+        sizes.push_back(image->Width());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
 }
 
 } // namespace

@@ -224,7 +224,7 @@ TEST(XmlReferenceTest, HandWrittenDocumentsAgreeWithLibxml2) {
 TEST(XmlReferenceTest, SavedFilesPassXmllint) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
         QUILLON_MISSING_TOOL("xmllint is not installed: the Debian package libxml2-utils brings it "
-                             "(scripts/packages/io.txt names it)");
+                             "(scripts/packages/test.txt names it)");
     }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("xmllint-" + std::to_string(getpid()));

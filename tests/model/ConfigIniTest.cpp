@@ -94,14 +94,15 @@ TEST(ConfigIniTest, MissingFileSectionOrGarbageGiveEmptyAndZero) {
     }
 }
 
+// The file the build puts beside the program, with the project's version filled in.
 TEST(ConfigIniTest, ShippedFileHasEveryKey) {
-    ConfigIni ini = ConfigIni::Load(QUILLON_SOURCE_DIR "/assets/config.ini");
+    ConfigIni ini = ConfigIni::Load(QUILLON_BINARY_DIR "/bin/config.ini");
     EXPECT_EQ(ini.GetText(config::kVid).size(), 4u);
     EXPECT_EQ(ini.GetText(config::kPid).size(), 4u);
     for (auto language : {u"2052", u"1033", u"1049", u"1036", u"1054"}) {
         EXPECT_FALSE(ini.GetText(language).empty()) << base::ToUtf8(language);
     }
-    EXPECT_FALSE(ini.GetText(config::kVersion).empty());
+    EXPECT_EQ(ini.GetText(config::kVersion), base::ToUtf16(QUILLON_VERSION));
     EXPECT_FALSE(ini.GetText(config::kCopyright).empty());
     for (auto key : {config::kMusicAmplitude, config::kKbImageX, config::kKbImageY, config::kCaptionY}) {
         EXPECT_GT(ini.GetInt(key), 0) << base::ToUtf8(key);

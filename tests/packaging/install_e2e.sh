@@ -31,6 +31,24 @@ diff -rq "$build/bin/images" "$share/quillon/images" >"$work/images.diff" ||
     fail "the installed images differ from the build's: $(head -5 "$work/images.diff")"
 echo "ok: layout"
 
+# One version everywhere (the command line and the library's file name are checked below): the
+# config.ini the window and the settings dialog show, the manual page, the AppStream release.
+grep -qx "VERSION=$version" "$share/quillon/config.ini" || fail "config.ini: $(grep VERSION "$share/quillon/config.ini")"
+zcat "$share/man/man1/quillon.1.gz" | grep -q "^\.TH QUILLON 1 .* \"Quillon $version\"" ||
+    fail "manual page: $(zcat "$share/man/man1/quillon.1.gz" | grep '^\.TH')"
+grep -m1 "<release " "$share/metainfo/org.quillon.quillon.metainfo.xml" | grep -qF "version=\"$version\"" ||
+    fail "the AppStream file's newest release is not $version"
+echo "ok: version $version everywhere"
+
+# The licence, machine-readable: Debian's copyright format and the AppStream project licence.
+copyright="$share/doc/quillon/copyright"
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx "License: GPL-3+" "$copyright" || fail "the copyright file names no GPL-3+ licence"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$share/metainfo/org.quillon.quillon.metainfo.xml" ||
+    fail "the AppStream file names no project licence"
+echo "ok: licence"
+
 # The library: private folder, versioned file, SONAME link, no development link.
 library=$(find "$root" -name 'libtessel.so.*.*.*' -type f)
 [ "$(wc -l <<<"$library")" -eq 1 ] && [ -n "$library" ] || fail "expected one libtessel.so.X.Y.Z: $library"

@@ -153,7 +153,7 @@ protected:
     void SetUp() override {
         if (s_missing) {
             QUILLON_MISSING_TOOL("Xvfb is not installed: the Debian package xvfb brings it "
-                                 "(scripts/packages/platform.txt names it)");
+                                 "(scripts/packages/test.txt names it)");
         }
         ASSERT_TRUE(s_ready) << "the private Xvfb did not start, or GTK could not open its display";
         m_display = gdk_x11_display_get_xdisplay(gdk_display_get_default());

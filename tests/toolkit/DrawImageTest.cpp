@@ -6,7 +6,9 @@
 #include <cairo.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
 #include <vector>
 
@@ -217,6 +219,72 @@ TEST(DrawImage, DamagedOrMissingInputGivesNull) {
     std::filesystem::remove(path);
 
     EXPECT_FALSE(Image::Save(*source, "/nonexistent-folder/x.png", ImageFormat::Png));
+}
+
+// An icon file of several pictures: single-picture icon files (as the image saver writes them)
+// joined under one directory, each picture's data after it in the same order.
+std::vector<uint8_t> JoinIcons(const std::vector<std::vector<uint8_t>>& singles) {
+    std::vector<uint8_t> out = {0, 0, 1, 0, uint8_t(singles.size()), 0};
+    uint32_t offset = uint32_t(6 + 16 * singles.size());
+    for (const auto& single : singles) {
+        out.insert(out.end(), single.begin() + 6, single.begin() + 18); // size, colours, planes, bits, bytes
+        for (int b = 0; b < 4; ++b) {
+            out.push_back(uint8_t(offset >> (8 * b)));
+        }
+        offset += uint32_t(single.size() - 22);
+    }
+    for (const auto& single : singles) {
+        out.insert(out.end(), single.begin() + 22, single.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> SavedBytes(const Surface& surface, ImageFormat format) {
+    const auto path = TempFile("saved");
+    EXPECT_TRUE(Image::Save(surface, path, format));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST(DrawImage, IconFileGivesEachPictureAtItsOwnSize) {
+    const auto small = SavedBytes(*Strip(16, 16, kRed, kRed), ImageFormat::Ico);
+    const auto large = SavedBytes(*Strip(32, 32, kBlue, kBlue), ImageFormat::Ico);
+    const auto whole = JoinIcons({small, large});
+    const size_t secondEntry = 6 + 16, firstData = 6 + 2 * 16;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"both pictures", [](auto&) {}, {16, 32}},
+        {"an entry whose data lies past the end", [&](auto& b) { b[secondEntry + 12] = 0xFF; }, {16}},
+        {"a directory claiming more entries than it holds", [](auto& b) { b[4] = 9; }, {16, 32}},
+        {"one picture's data damaged",
+         [&](auto& b) { std::fill_n(b.begin() + long(firstData), 40, 0xAB); },
+         {32}},
+        {"a PNG file", [](auto& b) { b = SavedBytes(*Strip(8, 8, kRed, kRed), ImageFormat::Png); }, {}},
+        {"an empty file", [](auto& b) { b.clear(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = whole;
+        c.damage(bytes);
+        const auto path = TempFile("icons.ico");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        const auto images = Image::LoadIconSizes(path);
+        std::filesystem::remove(path);
+        std::vector<int> sizes;
+        for (const auto& image : images) {
+            EXPECT_EQ(image->Width(), image->Height());
+            EXPECT_COLOR(image->Frame(), 1, 1, image->Width() == 16 ? kRed : kBlue);
+            sizes.push_back(image->Width());
+        }
+        EXPECT_EQ(sizes, c.sizes);
+    }
+    EXPECT_TRUE(Image::LoadIconSizes(TempFile("missing.ico")).empty());
 }
 
 // Tiny files that claim huge pictures are refused before they are decoded.

@@ -54,9 +54,9 @@ TEST_F(InspectorTest, WritesTheWindowAndItsControlTree) {
         << json;
     // Areas come first, children nest, and a hidden child shows as not visible.
     const auto area = json.find(R"({"id": 9, "class": "TestPicture")");
-    const auto outerAt =
-        json.find(R"({"id": 10, "class": "TestPicture", "rect": [20, 20, 220, 120], "visible": true, )"
-                  R"("enabled": true, "text": "Outer \"quoted\"", "area": false, "children": [{"id": 11, )");
+    const auto outerAt = json.find(
+        R"({"id": 10, "class": "TestPicture", "rect": [20, 20, 220, 120], "visible": true, )"
+        R"("enabled": true, "text": "Outer \"quoted\"", "hasPicture": false, "area": false, "children": [{"id": 11, )");
     EXPECT_LT(area, outerAt) << json;
     EXPECT_NE(outerAt, std::string::npos) << json;
     EXPECT_NE(json.find(R"("id": 11, "class": "TestPicture", "rect": [40, 40, 100, 100], "visible": false)"),

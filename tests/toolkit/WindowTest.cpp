@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/toolkit/PlatformTestSupport.h"
+#include "toolkit/platform/draw/Image.h"
 #include "toolkit/platform/draw/Surface.h"
 
 #include <filesystem>
@@ -275,6 +276,30 @@ TEST_F(WindowTest, LayeredAttributesNeedTheLayeredStyle) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->PixelAt(5, 5), 0u);
     EXPECT_EQ(shown->PixelAt(0, 0), 0xFF00FF00u);
+}
+
+TEST_F(WindowTest, TopLevelWindowsKeepTheirIconPictures) {
+    HWND top = MakeWindow(0, 0, 100, 100);
+    HWND child = MakeWindow(0, 0, 10, 10, WS_CHILD | WS_VISIBLE, top);
+    auto icons = [] {
+        std::vector<std::unique_ptr<Image>> list;
+        for (int size : {16, 48}) {
+            const auto path =
+                std::filesystem::temp_directory_path() / ("icon-" + std::to_string(getpid()) + ".png");
+            auto surface = Surface::Create(size, size);
+            EXPECT_TRUE(Image::Save(*surface, path, ImageFormat::Png));
+            list.push_back(Image::Load(path));
+            std::filesystem::remove(path);
+        }
+        return list;
+    };
+    EXPECT_TRUE(SetWindowIcons(top, icons()));
+    EXPECT_EQ(GetWindowIconSizes(top), (std::vector<int>{16, 48}));
+    EXPECT_FALSE(SetWindowIcons(child, icons()));
+    EXPECT_TRUE(GetWindowIconSizes(child).empty());
+    EXPECT_FALSE(SetWindowIcons(nullptr, icons()));
+    EXPECT_TRUE(SetWindowIcons(top, {}));
+    EXPECT_TRUE(GetWindowIconSizes(top).empty());
 }
 
 TEST_F(WindowTest, SnapshotComposesVisibleChildrenOverTheirParent) {

@@ -59,7 +59,7 @@ public:
     /// The source rectangle of mode 5 (in picture pixels); stored only.
     void SetCustomRect(const CRect& rect) { m_layout.custom = rect; }
     enumShowMode GetShowMode() const { return m_layout.mode; }
-    bool HasPicture() const { return m_picture != nullptr; }
+    bool HasPicture() const override { return m_picture != nullptr; }
 
 private:
     BOOL TakePicture(std::unique_ptr<Image> picture, int frames);

@@ -297,6 +297,8 @@ std::string ControlInspector::WindowJson(PaintManager& manager) {
     properties.SetRect("client", client);
     properties.SetBool("visible", IsWindowVisible(hwnd));
     properties.SetInt("scale", GetWindowScale(hwnd));
+    const std::vector<int> iconSizes = GetWindowIconSizes(hwnd);
+    properties.SetInts("icons", std::vector<int64_t>(iconSizes.begin(), iconSizes.end()));
 
     std::string out = "{\"window\": {";
     properties.AppendJson(out);

@@ -5,6 +5,9 @@
 #include "toolkit/core/Manager.h"
 #include "toolkit/core/PaintManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tessel {
 
 MControlFont::MControlFont(MObject* parent, UINT id, const CRect& rect, const char16_t* title, BOOL visible,
@@ -76,6 +79,14 @@ std::u16string MControlFont::GetControlTitle() const {
 void MControlFont::InspectControl(ControlProperties& properties) const {
     MControl::InspectControl(properties);
     properties.SetText("text", GetControlTitle());
+    // A control whose images are missing draws nothing, which only this tells apart from a
+    // blank one.
+    properties.SetBool("hasPicture", HasPicture());
+}
+
+bool MControlFont::HasPicture() const {
+    return m_image || std::any_of(std::begin(m_stateImages), std::end(m_stateImages),
+                                  [](const StateImage& state) { return state.image != nullptr; });
 }
 
 void MControlFont::SetTitle(const std::u16string& text) {

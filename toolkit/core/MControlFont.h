@@ -96,6 +96,8 @@ public:
     BOOL SetDownImage(const std::u16string& fileName) { return SetStateImage(2, fileName); }
     BOOL SetDisableImage(const std::u16string& fileName) { return SetStateImage(3, fileName); }
     const StateImage& GetStateImage(int state) const { return m_stateImages[state & 3]; }
+    /// Whether the control found a picture to draw from: its strip or any state picture.
+    virtual bool HasPicture() const;
 
 protected:
     BOOL SetStateImage(int state, const std::u16string& fileName);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/core/MWindow.h"
 
+#include "toolkit/core/ImageCache.h"
 #include "toolkit/core/Manager.h"
 #include "toolkit/platform/Window.h"
 #include "toolkit/platform/draw/Graphics.h"
+#include "toolkit/platform/draw/Image.h"
 #include "toolkit/platform/draw/Path.h"
 
 #include <algorithm>
@@ -271,7 +273,11 @@ BOOL MWindow::SetIcon(int) {
 }
 
 BOOL MWindow::SetIcon(const std::u16string&) {
-    return 0;
+    if (!m_hwnd) {
+        return 0;
+    }
+    auto icons = Image::LoadIconSizes(ImageCache::ImagesFolder() / "Quillon.ico");
+    return !icons.empty() && SetWindowIcons(m_hwnd, std::move(icons));
 }
 
 DWORD MWindow::GetStyle() const {

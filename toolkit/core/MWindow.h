@@ -57,8 +57,10 @@ public:
     void CenterWindow(MWindow* relativeTo = nullptr);
     /// Brings the window to the front, restoring it when minimised.
     void BringToTop();
-    /// Icons are the desktop file's business here; returns 0 and changes nothing.
+    /// There are no icon resources here; returns 0 and changes nothing.
     BOOL SetIcon(int resourceId);
+    /// Gives the window the program's icon, every picture of Quillon.ico in the images folder,
+    /// whatever the name (the program has that one icon file). 0 without a window or icon file.
     BOOL SetIcon(const std::u16string& name);
     /// Asks for the cut top corners of the main window's shape: a window created with this set and
     /// a size of exactly kPolygonWidth x kPolygonHeight loses a triangle at each top corner.

@@ -4,7 +4,7 @@
 namespace tessel {
 
 const char* Version() {
-    return "0.1.0";
+    return TESSEL_VERSION;
 }
 
 } // namespace tessel

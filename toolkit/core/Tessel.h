@@ -5,7 +5,7 @@
 
 namespace tessel {
 
-/// The toolkit's version text, e.g. "0.1.0".
+/// The toolkit's version text, e.g. "1.0.0" (the project's version).
 TESSEL_EXPORT const char* Version();
 
 } // namespace tessel

@@ -82,6 +82,8 @@ public:
     /// Adds "keys": each key's code, rect (control coordinates), color and checked; and
     /// "selected" (the selected key's index, -1 for none).
     void InspectControl(ControlProperties& properties) const override;
+    /// Whether the keyboard picture was found.
+    bool HasPicture() const override { return m_picture != nullptr; }
 
     // The key list.
     /// Appends a key (unchecked, colour 0), its rectangle shifted by the key offset; returns its index.

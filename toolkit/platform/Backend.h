@@ -63,6 +63,9 @@ public:
     /// Brings the native window in line with the object's rectangle.
     virtual void SyncGeometry(WindowObject& window) = 0;
     virtual void SyncTitle(WindowObject& window) = 0;
+    /// Brings the native window in line with the object's icon pictures (nothing to do without
+    /// native windows).
+    virtual void SyncIcons(WindowObject& window) { (void)window; }
     /// Brings the native window in line with the object's alpha, colour key and layered style.
     virtual void SyncOpacity(WindowObject& window) = 0;
     /// Shows freshly painted pixels of a top-level window (client coordinates).

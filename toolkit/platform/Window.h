@@ -22,6 +22,8 @@
 // elsewhere).
 namespace tessel {
 
+class Image;
+
 // Classes and windows.
 
 /// Registers a window class; returns nonzero, also when the class already exists.
@@ -112,6 +114,12 @@ TESSEL_EXPORT void* RemovePropW(HWND hwnd, const std::u16string& name);
 /// Without either, a layered window shows the per-pixel alpha of its surface where a compositor
 /// exists.
 TESSEL_EXPORT BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF colorKey, uint8_t alpha, DWORD flags);
+/// Gives a top-level window its icon as pictures of several sizes; the desktop picks the size it
+/// shows in the title bar, the task switcher or the dock. An empty list takes the icon away. The
+/// window keeps the pictures. False without a top-level window of this thread.
+TESSEL_EXPORT BOOL SetWindowIcons(HWND hwnd, std::vector<std::unique_ptr<Image>> icons);
+/// The pixel widths of the window's icon pictures, in the order they were given.
+TESSEL_EXPORT std::vector<int> GetWindowIconSizes(HWND hwnd);
 
 // Painting.
 

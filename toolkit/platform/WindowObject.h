@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/platform/Win32Types.h"
+#include "toolkit/platform/draw/Image.h"
 #include "toolkit/platform/draw/Surface.h"
 
 #include <map>
@@ -63,6 +64,8 @@ struct WindowObject {
     DWORD layeredFlags = 0;
     /// Key events pass through the input method only for windows that take text (edit windows).
     bool inputMethodEnabled = false;
+    /// A top-level window's icon, one picture per size.
+    std::vector<std::unique_ptr<Image>> icons;
 
     /// The backend's own data for a top-level window (owned by the backend).
     void* native = nullptr;

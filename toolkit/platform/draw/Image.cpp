@@ -66,21 +66,38 @@ std::string ErrorText(GError* error) {
     return error && error->message ? error->message : "unknown error";
 }
 
-} // namespace
-
-std::unique_ptr<Image> Image::Load(const std::filesystem::path& path) {
+// The bytes of an image file; false (with a log line) when it cannot be read or is too large.
+bool ReadImageFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         base::LogWarning("draw", "cannot open image " + path.string());
-        return nullptr;
+        return false;
     }
     std::error_code error;
     const auto fileSize = std::filesystem::file_size(path, error);
     if (error || fileSize > kMaxFileBytes) {
         base::LogWarning("draw", "image file too large or unreadable: " + path.string());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+uint32_t LittleEndian(const unsigned char* p, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | p[i];
+    }
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<Image> Image::Load(const std::filesystem::path& path) {
+    std::vector<unsigned char> bytes;
+    if (!ReadImageFile(path, bytes)) {
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto image = LoadFromMemory(bytes.data(), bytes.size());
     if (!image) {
         base::LogWarning("draw", "cannot decode image " + path.string());
@@ -162,6 +179,44 @@ std::unique_ptr<Image> Image::LoadFromMemory(const void* data, size_t size) {
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
     return image;
+}
+
+std::vector<std::unique_ptr<Image>> Image::LoadIconSizes(const std::filesystem::path& path) {
+    // An icon file: a 6-byte header (0, type 1, count), then one 16-byte entry per picture with
+    // the size of its data at byte 8 and its offset at byte 12. Each picture is handed to the
+    // decoder as an icon file of its own, so the decoder cannot pick one size for all.
+    constexpr size_t kHeader = 6, kEntry = 16;
+    std::vector<std::unique_ptr<Image>> images;
+    std::vector<unsigned char> file;
+    if (!ReadImageFile(path, file)) {
+        return images;
+    }
+    if (file.size() < kHeader || LittleEndian(&file[0], 2) != 0 || LittleEndian(&file[2], 2) != 1) {
+        base::LogWarning("draw", "not an icon file: " + path.string());
+        return images;
+    }
+    const size_t count = LittleEndian(&file[4], 2);
+    for (size_t i = 0; i < count && kHeader + (i + 1) * kEntry <= file.size(); ++i) {
+        const unsigned char* entry = &file[kHeader + i * kEntry];
+        const size_t size = LittleEndian(entry + 8, 4), offset = LittleEndian(entry + 12, 4);
+        if (size == 0 || offset > file.size() || size > file.size() - offset) {
+            continue;
+        }
+        std::vector<unsigned char> single = {0, 0, 1, 0, 1, 0};
+        single.insert(single.end(), entry, entry + 12);
+        const uint32_t dataOffset = kHeader + kEntry;
+        for (int b = 0; b < 4; ++b) {
+            single.push_back(uint8_t(dataOffset >> (8 * b)));
+        }
+        single.insert(single.end(), file.begin() + long(offset), file.begin() + long(offset + size));
+        if (auto image = LoadFromMemory(single.data(), single.size())) {
+            images.push_back(std::move(image));
+        }
+    }
+    if (images.empty()) {
+        base::LogWarning("draw", "cannot decode image " + path.string());
+    }
+    return images;
 }
 
 bool Image::Save(const Surface& surface, const std::filesystem::path& path, ImageFormat format) {

@@ -27,6 +27,11 @@ public:
     /// Decodes a picture from memory; null when the bytes are not a picture.
     static std::unique_ptr<Image> LoadFromMemory(const void* data, size_t size);
 
+    /// Decodes every picture of an icon file (.ico), each at its own size, in the file's order
+    /// (a plain decode gives only one of them). Entries that cannot be decoded are left out;
+    /// empty when the file is missing or is no icon file. The caller owns the results.
+    static std::vector<std::unique_ptr<Image>> LoadIconSizes(const std::filesystem::path& path);
+
     /// Writes a surface as an image file (alpha kept where the format has it; JPEG and BMP drop
     /// it). False when the file cannot be written.
     static bool Save(const Surface& surface, const std::filesystem::path& path, ImageFormat format);

@@ -33,6 +33,21 @@ NativeWindow* NativeOf(WindowObject& window) {
     return static_cast<NativeWindow*>(window.native);
 }
 
+/// Gives the GTK window the object's icon pictures, every size of them.
+void SetIconList(GtkWindow* gtkWindow, const WindowObject& window) {
+    GList* list = nullptr;
+    for (const auto& icon : window.icons) {
+        const Surface& frame = icon->Frame(0);
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(frame.CairoSurface(), 0, 0, frame.PixelWidth(),
+                                                            frame.PixelHeight())) {
+            list = g_list_append(list, pixbuf);
+        }
+    }
+    // GTK takes references of its own to the pixbufs.
+    gtk_window_set_icon_list(gtkWindow, list);
+    g_list_free_full(list, g_object_unref);
+}
+
 /// Runs a signal handler body; exceptions never cross into GTK.
 template <typename Body>
 auto Guarded(const char* what, Body body) -> decltype(body()) {
@@ -377,6 +392,7 @@ public:
         GtkWindow* gtkWindow = GTK_WINDOW(widget);
         gtk_window_set_decorated(gtkWindow, (window.style & WS_CAPTION) == WS_CAPTION);
         gtk_window_set_title(gtkWindow, base::ToUtf8(window.text).c_str());
+        SetIconList(gtkWindow, window);
         gtk_widget_set_app_paintable(widget, TRUE);
         if (window.exStyle & WS_EX_TOOLWINDOW) {
             gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_UTILITY);
@@ -484,6 +500,12 @@ public:
     void SyncTitle(WindowObject& window) override {
         if (NativeWindow* native = NativeOf(window)) {
             gtk_window_set_title(GTK_WINDOW(native->widget), base::ToUtf8(window.text).c_str());
+        }
+    }
+
+    void SyncIcons(WindowObject& window) override {
+        if (NativeWindow* native = NativeOf(window)) {
+            SetIconList(GTK_WINDOW(native->widget), window);
         }
     }
 
